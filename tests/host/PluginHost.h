@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace vlmr::test
+{
+
+// Loads the built Brimvale.vst3 through JUCE's VST3 hosting, the way a DAW does.
+class PluginHost
+{
+public:
+    static juce::File bundle();
+
+    // Every plug-in description the bundle announces.
+    juce::OwnedArray<juce::PluginDescription> scan();
+
+    // A fresh instance, prepared for the given sample rate and block size; null
+    // (with a test failure) when the bundle cannot be loaded.
+    std::unique_ptr<juce::AudioPluginInstance> load(double sample_rate = 48000.0, int block_size = 256);
+
+    // Runs one block through the instance with the given MIDI and returns the output.
+    static juce::AudioBuffer<float> process(juce::AudioPluginInstance& instance, int num_samples,
+                                            juce::MidiBuffer midi = {});
+
+private:
+    juce::VST3PluginFormat format;
+};
+
+} // namespace vlmr::test
