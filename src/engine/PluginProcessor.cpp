@@ -1,11 +1,41 @@
 #include "engine/PluginProcessor.h"
 
+#include "foundation/SettingsFile.h"
+#include "foundation/SimdSelfTest.h"
+
 namespace vlmr
 {
 
-PluginProcessor::PluginProcessor()
-    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
+namespace
 {
+constexpr int settings_reload_interval_ms = 1000;
+}
+
+PluginProcessor::PluginProcessor()
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      Logging(Logging::RegisterInstance{}),
+      settings(settings_file_location(), settings_file_options())
+{
+    log("Loaded as " + juce::String(getWrapperTypeDescription(wrapperType)));
+    log("COMPILATION TIMESTAMP: --------------------- " __DATE__ " " __TIME__ " ---------------------------------");
+    if (! cpu_supports_plugin_simd())
+        log_error("CPU does not support SIMD version of the plugin. ");
+    run_simd_self_test();
+    if (simd_implementation_has_errors())
+        log_error("Implementation error(s) in SIMD. ");
+    startTimer(settings_reload_interval_ms);
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    stopTimer();
+    // Logging's destructor then writes the "Close instance" line.
+}
+
+void PluginProcessor::timerCallback()
+{
+    settings.reload();
+    on_timer();
 }
 
 const juce::String PluginProcessor::getName() const { return "Brimvale"; }

@@ -1,0 +1,372 @@
+#include "engine/KickRenderer.h"
+
+#include "engine/LadderFilter.h"
+#include "engine/PitchEstimator.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlmr
+{
+
+namespace
+{
+constexpr double min_render_rate = 8000.0;
+constexpr double max_render_rate = 768000.0;
+constexpr double tail_seconds = 5.0;     // room after the longest part
+constexpr double max_kick_seconds = 10.0; // before the extra second
+constexpr int crossover_block = 128;
+constexpr float fade_2_gap = 0.0001f;
+
+// A NaN takes the parameter's default; anything else is limited to its range.
+float sane(float value, float lowest, float highest, float fallback) noexcept
+{
+    return std::isnan(value) ? fallback : juce::jlimit(lowest, highest, value);
+}
+
+const std::shared_ptr<const SamplePlayback>& empty_playback()
+{
+    static const auto empty = std::make_shared<const SamplePlayback>();
+    return empty;
+}
+
+struct PartRange
+{
+    float offset;
+    float phase;
+};
+// TRANSIENT sits within +-0.2 s and +-2 ms, BODY +-0.5 s and TAIL +-2 s, both +-20 ms.
+constexpr std::array<PartRange, num_wave_parts> part_ranges { { { 0.2f, 0.002f }, { 0.5f, 0.02f }, { 2.0f, 0.02f } } };
+constexpr std::array<float, num_curve_slots> default_levels { 0.3f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f };
+} // namespace
+
+RenderInputs validate_render_inputs(const RenderInputs& raw)
+{
+    RenderInputs in = raw;
+    in.fade_1_center = sane(raw.fade_1_center, 0.0f, 10.0f, 0.05f);
+    in.fade_1_length = sane(raw.fade_1_length, 0.0f, 10.0f, 0.02f);
+    in.fade_2_position = sane(raw.fade_2_position, 0.0f, 20.0f + fade_2_gap, 0.05f + 0.25f + fade_2_gap);
+    in.fade_2_length = sane(raw.fade_2_length, 0.0f, 10.0f, 0.2f);
+    in.fade_out_center = sane(raw.fade_out_center, 0.0f, 10.0f, 0.5f);
+    in.fade_out_length = sane(raw.fade_out_length, 0.0f, 10.0f, 0.2f);
+    in.crossover_hz = sane(raw.crossover_hz, 10.0f, 1000.0f, 100.0f);
+    for (size_t c = 0; c < num_curve_slots; ++c)
+        in.curves[c].level = sane(raw.curves[c].level, 0.0f, 1.0f, default_levels[c]);
+    for (size_t k = 0; k < num_wave_parts; ++k)
+    {
+        auto& part = in.parts[k];
+        part.gain_db = sane(part.gain_db, -80.0f, 24.0f, -12.0f);
+        part.offset = sane(part.offset, -part_ranges[k].offset, part_ranges[k].offset, 0.0f);
+        part.phase = sane(part.phase, -part_ranges[k].phase, part_ranges[k].phase, 0.0f);
+        part.pitch = sane(part.pitch, -24.0f, 24.0f, 0.0f);
+        if (in.playback[k] == nullptr)
+            in.playback[k] = empty_playback();
+    }
+    return in;
+}
+
+bool is_plausible_render_rate(double rate) noexcept
+{
+    return rate >= min_render_rate && rate <= max_render_rate;
+}
+
+double kick_seconds_for(const RenderInputs& in)
+{
+    double longest = 0.0;
+    for (size_t k = 0; k < num_wave_parts; ++k)
+    {
+        const auto& pb = *in.playback[k];
+        const double seconds = (pb.get_length() + 100) / pb.get_rate() / std::pow(2.0f, in.parts[k].pitch / 12);
+        longest = std::max(longest, seconds);
+    }
+    return std::min(longest + tail_seconds, max_kick_seconds);
+}
+
+int kick_samples_for(const RenderInputs& in, double rate)
+{
+    return static_cast<int>(kick_seconds_for(in) * rate + 1.0);
+}
+
+juce::NormalisableRange<float> make_cutoff_range()
+{
+    juce::NormalisableRange<float> range(10.0f, 25000.0f);
+    range.setSkewForCentre(500.0f);
+    return range;
+}
+
+namespace
+{
+constexpr int block_size = KickRenderer::control_interval;
+
+// One wave part as the sample loop reads it.
+struct PartReader
+{
+    const float* samples = nullptr;
+    int length = 0;
+    double source_rate = 0.0;
+    float phase = 0.0f;
+    float offset = 0.0f;
+    float gain = 0.0f;
+    float gate = 0.0f;
+    float pitch_octaves = 0.0f; // pitch / 12
+    double position_acc = 0.0;  // the integral of the playback speed, in render samples
+    bool live = false;          // can still sound: audible, not silent, not read past its end
+};
+
+// Weights of one crossfade over a block. The weights are monotonic in time, so
+// equal weights at both ends of a block hold for every sample between them.
+struct BlockCrossfade
+{
+    void prepare(float centre_s, float length_s, double first_t, double last_t) noexcept
+    {
+        centre = centre_s;
+        length = length_s;
+        const auto a = crossfade_weights(centre, length, first_t);
+        const auto b = crossfade_weights(centre, length, last_t);
+        constant = a.in == b.in && a.out == b.out;
+        weights = a;
+    }
+    CrossfadeWeights at(double t) const noexcept { return constant ? weights : crossfade_weights(centre, length, t); }
+
+    float centre = 0.0f;
+    float length = 0.0f;
+    bool constant = true;
+    CrossfadeWeights weights;
+};
+
+// The Glue stage's factors for one curve value, kept while the value repeats.
+struct GlueFactors
+{
+    void update(float S) noexcept
+    {
+        if (S == value)
+            return;
+        value = S;
+        drive = std::pow(10.0f, S);
+        level_scale = 1 - 0.2 * std::sqrt(S);
+        fading_in = static_cast<double>(S) < 0.1;
+    }
+
+    float value = std::numeric_limits<float>::quiet_NaN();
+    float drive = 1.0f;
+    double level_scale = 1.0;
+    bool fading_in = true;
+};
+
+// Playback speeds of the parts for one Pitch curve value, kept while it repeats.
+struct SpeedFactors
+{
+    void update(float P, const std::array<PartReader, num_wave_parts>& parts) noexcept
+    {
+        if (P == value)
+            return;
+        value = P;
+        const auto e = static_cast<float>((P - 0.5) * 6.0);
+        for (size_t k = 0; k < num_wave_parts; ++k)
+            if (parts[k].live)
+                speed[k] = std::pow(2.0f, e + parts[k].pitch_octaves);
+    }
+
+    float value = std::numeric_limits<float>::quiet_NaN();
+    std::array<float, num_wave_parts> speed {};
+};
+
+float limit_filter_output(float v) noexcept
+{
+    return std::isnan(v) ? 0.0f : juce::jlimit(-20.0f, 20.0f, v);
+}
+} // namespace
+
+void render_kick_samples(const RenderInputs& in, double rate, juce::Array<float>& out)
+{
+    out.clearQuick();
+    if (!is_plausible_render_rate(rate))
+        return;
+    const int n = kick_samples_for(in, rate) + static_cast<int>(rate);
+    out.insertMultiple(0, 0.0f, n);
+    float* const dst = out.getRawDataPointer();
+
+    // A fresh ladder each time: its smoothers ignore a target within one rounding
+    // step of the previous one, so a ladder kept from the last render could start
+    // this one a rounding step apart.
+    LadderFilter ladder;
+    ladder.set_sample_rate(rate);
+    ladder.clear_state();
+    ladder.reset();
+
+    std::array<CurveEvaluator, num_curve_slots> curves;
+    for (size_t c = 0; c < num_curve_slots; ++c)
+        curves[c].build(in.curves[c].points.begin(), in.curves[c].points.size(), in.curves[c].level, true);
+    const bool cutoff_has_points = curves[cutoff_curve].get_source_points() > 0;
+
+    std::array<PartReader, num_wave_parts> parts;
+    for (size_t k = 0; k < num_wave_parts; ++k)
+    {
+        const auto& pb = *in.playback[k];
+        auto& part = parts[k];
+        part.samples = pb.get_samples();
+        part.length = pb.get_length();
+        part.source_rate = pb.get_rate();
+        part.phase = in.parts[k].phase;
+        part.offset = in.parts[k].offset;
+        part.gain = in.parts[k].gain_db > -100.0f ? std::pow(10.0f, 0.05f * in.parts[k].gain_db) : 0.0f;
+        part.gate = in.audible[k] ? 1.0f : 0.0f;
+        part.pitch_octaves = in.parts[k].pitch / 12;
+        part.live = part.gain != 0.0f && part.gate != 0.0f && part.length > 0;
+    }
+
+    juce::dsp::LinkwitzRileyFilter<float> crossover;
+    crossover.setType(juce::dsp::LinkwitzRileyFilterType::lowpass);
+    crossover.setCutoffFrequency(in.crossover_hz);
+    crossover.prepare({ rate, crossover_block, 1 });
+    crossover.reset();
+
+    const auto cutoff_range = make_cutoff_range();
+    GlueFactors glue;
+    SpeedFactors speeds;
+    BlockCrossfade fade_1;
+    BlockCrossfade fade_2;
+    BlockCrossfade fade_out;
+    float mix[block_size];
+    float out_weight[block_size];
+    float glue_value[block_size];
+    float gain_value[block_size];
+
+    for (int w0 = 0; w0 < n; w0 += block_size)
+    {
+        const int len = std::min(block_size, n - w0);
+        const double first_t = w0 / rate;
+        const double last_t = (w0 + len - 1) / rate;
+
+        // The fade-out weight only falls: once it is 0 every later sample is silent.
+        fade_out.prepare(in.fade_out_center, in.fade_out_length, first_t, last_t);
+        if (fade_out.constant && fade_out.weights.out == 0.0f)
+            break;
+        fade_1.prepare(in.fade_1_center, in.fade_1_length, first_t, last_t);
+        fade_2.prepare(in.fade_2_position, in.fade_2_length, first_t, last_t);
+
+        const auto tf0 = static_cast<float>(first_t);
+        const float H = curves[cutoff_curve].value_at(tf0);
+        const float fc = cutoff_range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, H));
+        const auto r = static_cast<float>(0.9 * curves[resonance_curve].value_at(tf0));
+        const float d = curves[vosk_curve].value_at(tf0);
+        ladder.set_cutoff(fc);
+        ladder.set_resonance(r);
+        ladder.set_drive(std::pow(20.0f, d));
+        const float post_gain = 1 + 6 * d * d;
+        if (w0 == 0)
+            ladder.set_cutoff_and_resonance_now(fc, r);
+
+        for (int i = 0; i < len; ++i)
+        {
+            const double t = (w0 + i) / rate;
+            const auto tf = static_cast<float>(t);
+            float s[num_wave_parts] = { 0.0f, 0.0f, 0.0f };
+            for (size_t k = 0; k < num_wave_parts; ++k)
+            {
+                auto& part = parts[k];
+                if (!part.live)
+                    continue;
+                const double position = (part.position_acc / rate + part.phase + part.offset) * part.source_rate;
+                if (position > part.length)
+                    part.live = false; // read positions only grow
+                else
+                    s[k] = part.gain * interpolate_cubic(part.samples, position, part.length) * part.gate;
+            }
+            const auto w1 = fade_1.at(t);
+            const auto w2 = fade_2.at(t);
+            mix[i] = (w1.out * s[0] + w1.in * s[1]) * w2.out + w2.in * s[2];
+            out_weight[i] = fade_out.at(t).out;
+            glue_value[i] = curves[glue_curve].value_at(tf);
+            gain_value[i] = curves[gain_curve].value_at(tf);
+
+            speeds.update(curves[pitch_curve].value_at(tf), parts);
+            for (size_t k = 0; k < num_wave_parts; ++k)
+                if (parts[k].live)
+                    parts[k].position_acc += speeds.speed[k];
+        }
+
+        // The Glue and level stage runs in the same loop as the filter, so that
+        // its work fills the time the filter's feedback path waits on itself.
+        auto finish = [&](int i, float y) {
+            const float S = glue_value[i];
+            glue.update(S);
+            const float saturated = y == 0.0f ? y : std::tanh(glue.drive * y);
+            float z = saturated;
+            if (glue.fading_in)
+                z = static_cast<float>(saturated * S / 0.1 + y * (0.1 - S) / 0.1);
+            auto u = static_cast<float>(z * glue.level_scale * (gain_value[i] * 5.0 * out_weight[i]));
+            if (in.clip)
+                u = juce::jlimit(-1.0f, 1.0f, u);
+            dst[w0 + i] = u;
+        };
+        if (H == 1.0f && !cutoff_has_points)
+        {
+            for (int i = 0; i < len; ++i)
+                finish(i, mix[i]);
+        }
+        else if (in.punch_protect)
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                float low = 0.0f;
+                float high = 0.0f;
+                crossover.processSample(0, mix[i], low, high);
+                finish(i, low + limit_filter_output(post_gain * ladder.process_sample(high)));
+            }
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+                finish(i, limit_filter_output(post_gain * ladder.process_sample(mix[i])));
+        }
+    }
+}
+
+RenderedKick& KickRenderer::render(RenderedKick& result)
+{
+    const bool was_rendering = rendering.exchange(true);
+    const juce::ScopedNoDenormals no_denormals;
+    ++render_id;
+
+    auto kick = std::make_shared<juce::Array<float>>();
+    if (sample_rate > 0.0 && is_plausible_render_rate(sample_rate))
+    {
+        render_kick_samples(validate_render_inputs(inputs), sample_rate, *kick);
+        estimate_pitch_of(*kick);
+    }
+    else
+    {
+        kick->ensureStorageAllocated(100);
+    }
+    result.samples = std::move(kick);
+    result.render_id = render_id;
+    rendering.store(was_rendering);
+    return result;
+}
+
+void KickRenderer::estimate_pitch_of(const juce::Array<float>& kick)
+{
+    // The last tenth of a second before the kick falls below -60 dB.
+    int audible_end = kick.size();
+    while (audible_end > 0 && std::abs(static_cast<double>(kick.getUnchecked(audible_end - 1))) <= 0.001)
+        --audible_end;
+    const auto estimate = estimate_pitch(kick, sample_rate, audible_end / sample_rate - 0.1, 0.1f);
+    pitch_note_text = estimate.note_name();
+    pitch_hz_text = estimate.hz_text();
+}
+
+double KickRenderer::kick_seconds() const
+{
+    return kick_seconds_for(validate_render_inputs(inputs));
+}
+
+int KickRenderer::kick_samples() const
+{
+    return is_plausible_render_rate(sample_rate) ? kick_samples_for(validate_render_inputs(inputs), sample_rate) : 0;
+}
+
+} // namespace vlmr

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "engine/CurveEvaluator.h"
+#include "engine/SamplePlayback.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace vlmr
+{
+
+// The curve slots in the order the renderer reads them.
+enum CurveSlot
+{
+    gain_curve = 0,
+    glue_curve,
+    pitch_curve,
+    cutoff_curve,
+    resonance_curve,
+    vosk_curve, // the dirt curve
+    num_curve_slots
+};
+
+constexpr int num_wave_parts = 3; // TRANSIENT, BODY, TAIL
+
+struct PartSettings
+{
+    float offset = 0.0f;  // seconds
+    float phase = 0.0f;   // seconds (already scaled from the -1..1 parameter)
+    float gain_db = 0.0f;
+    float pitch = 0.0f;   // semitones
+};
+
+struct CurveInput
+{
+    juce::Array<CurvePoint> points; // the curve's published points, sorted by t
+    float level = 0.0f;             // the curve parameter's value, added to every point
+};
+
+// Everything one render reads: plain parameter values, the parts' samples and
+// the curves' points. Filled by the synthesiser on the message thread.
+struct RenderInputs
+{
+    std::array<std::shared_ptr<const SamplePlayback>, num_wave_parts> playback; // empty means silence
+    std::array<CurveInput, num_curve_slots> curves;
+    float fade_1_center = 0.0f;
+    float fade_1_length = 0.0f;
+    float fade_2_position = 0.0f; // absolute centre of the BODY-to-TAIL crossfade
+    float fade_2_length = 0.0f;
+    float fade_out_center = 0.0f;
+    float fade_out_length = 0.0f;
+    float crossover_hz = 100.0f;
+    bool punch_protect = true;
+    bool clip = true;
+    std::array<PartSettings, num_wave_parts> parts {};
+    std::array<bool, num_wave_parts> audible { true, true, true };
+};
+
+// One render's result: the kick at the render rate, and which render made it.
+struct RenderedKick
+{
+    std::shared_ptr<juce::Array<float>> samples;
+    int render_id = -1;
+};
+
+struct CrossfadeWeights
+{
+    float in = 0.0f;
+    float out = 1.0f;
+};
+
+// Linear crossfade `length` seconds wide, centred on `centre`; a zero length
+// switches right after the centre.
+inline CrossfadeWeights crossfade_weights(float centre, float length, double t) noexcept
+{
+    if (length != 0.0f)
+    {
+        const double x = 2.0 * (t - centre) / length;
+        if (x <= -1.0)
+            return { 0.0f, 1.0f };
+        if (x >= 1.0)
+            return { 1.0f, 0.0f };
+        return { static_cast<float>(0.5 * (1.0 + x)), static_cast<float>(0.5 * (1.0 - x)) };
+    }
+    return t <= centre ? CrossfadeWeights { 0.0f, 1.0f } : CrossfadeWeights { 1.0f, 0.0f };
+}
+
+// The inputs with every value made finite and limited to its parameter's range
+// and every missing playback replaced by the empty one. A render sees nothing else.
+RenderInputs validate_render_inputs(const RenderInputs& raw);
+
+// Render rates outside this range give an empty kick, like a rate not yet known.
+bool is_plausible_render_rate(double rate) noexcept;
+
+// min(D + 5, 10) seconds, D being the longest part at its static transposition.
+double kick_seconds_for(const RenderInputs& validated);
+// The kick's sample count is this plus one more second of int(rate) samples.
+int kick_samples_for(const RenderInputs& validated, double rate);
+
+// Maps the Cutoff curve's 0..1 to 10..25000 Hz, 0.5 giving 500 Hz.
+juce::NormalisableRange<float> make_cutoff_range();
+
+// Renders kicks on the message thread for the synthesiser.
+// Threads: message thread only; `rendering` is atomic so that the synthesiser's
+// timer can see a render in progress. The audio thread only gets the finished
+// RenderedKick, published by the synthesiser.
+class KickRenderer
+{
+public:
+    static constexpr int control_interval = 32; // samples between cutoff/resonance/drive updates
+
+    // Renders one kick from `inputs` at `sample_rate` into `result` and returns it.
+    // Never fails: without a (plausible) rate the kick is empty.
+    RenderedKick& render(RenderedKick& result);
+
+    double kick_seconds() const;
+    int kick_samples() const;
+
+    bool is_rendering() const noexcept { return rendering.load(); }
+    const juce::String& get_pitch_note_text() const noexcept { return pitch_note_text; }
+    const juce::String& get_pitch_hz_text() const noexcept { return pitch_hz_text; }
+
+    RenderInputs inputs;       // set by the synthesiser before each render
+    double sample_rate = -1.0; // the host's rate; -1 until known
+
+private:
+    void estimate_pitch_of(const juce::Array<float>& kick);
+
+    std::atomic<bool> rendering { false };
+    int render_id = -1;
+    juce::String pitch_note_text;
+    juce::String pitch_hz_text;
+};
+
+// Renders the kick's samples with the renderer's signal chain; the fast form
+// that KickRenderer::render uses.
+void render_kick_samples(const RenderInputs& validated, double rate, juce::Array<float>& out);
+
+} // namespace vlmr

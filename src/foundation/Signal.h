@@ -1,0 +1,171 @@
+#pragma once
+
+#include "foundation/Receiver.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vlmr
+{
+
+// The part of every Signal that does not depend on the argument list: slot
+// storage, ids, the emit guard and the link bookkeeping.
+class SignalBase : public Linkable
+{
+public:
+    ~SignalBase() override;
+
+    const juce::String& get_debug_name() const noexcept { return debug_name; }
+    void set_debug_name(const juce::String& name) { debug_name = name; }
+
+    // Removes every slot whose receiver is `other`, keeping the order of the rest.
+    // Runs as this signal's on_unlink hook whenever a receiver goes.
+    void drop_slots_of(Linkable* other);
+
+    size_t get_num_slots() const noexcept { return slots.size(); }
+    std::vector<int> get_slot_ids() const;
+    bool is_emitting() const noexcept { return emitting; }
+
+protected:
+    explicit SignalBase(const juce::String& name);
+
+    struct Slot
+    {
+        virtual ~Slot() = default;
+        Linkable* receiver = nullptr;
+        int id = 0;
+        bool connected = true;
+    };
+
+    // Type-erased call of one slot; lets one emit loop serve every argument list
+    // without an allocation for the call itself.
+    struct SlotCaller
+    {
+        void* context;
+        void (*call)(void* context, Slot& slot);
+    };
+
+    void add_slot(Receiver& receiver, std::shared_ptr<Slot> slot);
+    bool run_emit(SlotCaller caller);
+
+private:
+    juce::String debug_name;
+    // Shared ownership so that a slot which drops itself (or is dropped by its own
+    // call) stays alive until its call has returned.
+    std::vector<std::shared_ptr<Slot>> slots;
+    bool emitting = false;
+    int next_slot_id = 0;
+    std::function<void()> emit_abort_hook;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(SignalBase)
+};
+
+// A named multicast notification. Slots run in connection order; an emit started
+// while this signal is emitting is dropped; a slot added during an emit is not
+// called by it and a slot dropped during it is skipped. A connection ends only
+// when its receiver or its signal is destroyed.
+//
+// Threads: a Signal does no locking and every emit allocates, so it is emitted on
+// the message thread. Code on a host or audio thread never emits a Signal; such an
+// object stores its value atomically and calls post() on a MessageThreadRelay it
+// owns (foundation/MessageThreadRelay.h). The relay only raises an atomic flag; a
+// message-thread timer hub collects the raised flags every 10 ms and runs each
+// relay's delivery, which reads the current value and emits the Signal there.
+// Several posts between two ticks give one emit with the latest value. The two
+// Signal<float> variants below hop through MessageManager::callAsync instead and
+// are for message-side callers that are not on the audio path.
+template <typename... Args>
+class Signal : public SignalBase
+{
+public:
+    using Function = std::function<void(Args...)>;
+
+    explicit Signal(const juce::String& name = "w/o debug name") : SignalBase(name) {}
+
+    void connect(Receiver& receiver, Function fn)
+    {
+        jassert(fn != nullptr);
+        auto slot = std::make_shared<TypedSlot>();
+        slot->fn = std::move(fn);
+        add_slot(receiver, std::move(slot));
+    }
+
+    template <class Object, class Owner, class Result, class... Params>
+    void connect(Object& object, Result (Owner::*method)(Params...))
+    {
+        static_assert(std::is_base_of_v<Receiver, Object>, "the object must be a Receiver");
+        connect(static_cast<Receiver&>(object),
+                [&object, method](Args... args) { (object.*method)(std::forward<Args>(args)...); });
+    }
+
+    template <class Object, class Owner, class Result, class... Params>
+    void connect(Object& object, Result (Owner::*method)(Params...) const)
+    {
+        static_assert(std::is_base_of_v<Receiver, Object>, "the object must be a Receiver");
+        connect(static_cast<Receiver&>(object),
+                [&object, method](Args... args) { (object.*method)(std::forward<Args>(args)...); });
+    }
+
+    // Returns true only when this signal was destroyed by one of its slots; the
+    // caller must then touch neither the signal nor the object that owned it.
+    bool emit(Args... args)
+    {
+        auto call_one = [&](Slot& slot) { static_cast<TypedSlot&>(slot).fn(args...); };
+        using CallOne = decltype(call_one);
+        return run_emit({ &call_one, [](void* context, Slot& slot) { (*static_cast<CallOne*>(context))(slot); } });
+    }
+
+    // Signal<float> only. Off the message thread the emit is posted and true is
+    // returned at once; the posted emit is skipped if the signal is gone by then.
+    bool emit_on_message_thread(float value)
+    {
+        static_assert(is_float_signal, "emit_on_message_thread exists for Signal<float> only");
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            return emit(value);
+        juce::WeakReference<SignalBase> weak_signal(this);
+        juce::MessageManager::callAsync([weak_signal, value] {
+            if (auto* signal = weak_signal.get())
+                static_cast<Signal*>(signal)->emit(value);
+        });
+        return true;
+    }
+
+    // Signal<float> only. The slot runs fn on the message thread: at once when the
+    // emit is there, else through a posted call that is skipped if the receiver is
+    // gone by then.
+    void connect_on_message_thread(Receiver& receiver, std::function<void(float)> fn)
+    {
+        static_assert(is_float_signal, "connect_on_message_thread exists for Signal<float> only");
+        jassert(fn != nullptr);
+        juce::WeakReference<Receiver> weak_receiver(&receiver);
+        connect(receiver, [weak_receiver, fn = std::move(fn)](float value) {
+            if (juce::MessageManager::existsAndIsCurrentThread())
+            {
+                if (weak_receiver.get() != nullptr)
+                    fn(value);
+                return;
+            }
+            juce::MessageManager::callAsync([weak_receiver, fn, value] {
+                if (weak_receiver.get() != nullptr)
+                    fn(value);
+            });
+        });
+    }
+
+private:
+    static constexpr bool is_float_signal = std::is_same_v<std::tuple<Args...>, std::tuple<float>>;
+
+    struct TypedSlot : Slot
+    {
+        Function fn;
+    };
+};
+
+} // namespace vlmr
