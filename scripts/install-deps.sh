@@ -11,13 +11,16 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev
     libxrandr-dev libxrender-dev libgl1-mesa-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth npm
+    xvfb xauth
 )
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
+# The UI font comes from the npm registry; any npm will do (Node.js packages
+# from elsewhere bring their own), so only a missing command installs Debian's.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
