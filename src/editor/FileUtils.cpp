@@ -1,0 +1,196 @@
+#include "editor/FileUtils.h"
+
+namespace vlmr
+{
+
+namespace
+{
+
+// Longer digit runs would overflow the counter; the leading digits stay part of
+// the name and only the last ones count on.
+constexpr int max_version_digits = 9;
+
+constexpr int max_filename_chars = 40;
+
+juce::StringArray to_paths(const juce::Array<juce::File>& files)
+{
+    juce::StringArray paths;
+    for (const auto& file : files)
+        paths.add(file.getFullPathName());
+    return paths;
+}
+
+bool is_control_char(juce::juce_wchar c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+
+bool holds_only_dots(const juce::String& text)
+{
+    return text.containsOnly(".");
+}
+
+int trailing_digit_count(const juce::String& text)
+{
+    int count = 0;
+    for (int i = text.length() - 1; i >= 0 && juce::CharacterFunctions::isDigit(text[i]); --i)
+        ++count;
+    return count;
+}
+
+bool exists_as_file_or_folder(const juce::String& path)
+{
+    return juce::File::isAbsolutePath(path) && juce::File(path).exists();
+}
+
+} // namespace
+
+juce::StringArray list_files(const juce::File& folder, bool recursive, bool sort)
+{
+    auto paths = to_paths(folder.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, recursive, "*",
+                                                juce::File::FollowSymlinks::noCycles));
+    if (sort)
+        paths.sort(false);
+    return paths;
+}
+
+void list_subfolders(const juce::File& folder, bool recursive, juce::StringArray& result)
+{
+    const auto subfolders = folder.findChildFiles(juce::File::findDirectories | juce::File::ignoreHiddenFiles, false);
+    for (const auto& subfolder : subfolders)
+        result.add(subfolder.getFullPathName());
+
+    if (! recursive)
+        return;
+
+    // A linked folder is listed but not entered: a link to an ancestor would
+    // recurse for ever.
+    for (const auto& subfolder : subfolders)
+        if (! subfolder.isSymbolicLink())
+            list_subfolders(subfolder, true, result);
+}
+
+juce::StringArray list_subfolders_sorted(const juce::File& folder)
+{
+    juce::StringArray result;
+    list_subfolders(folder, false, result);
+    result.sort(false);
+    return result;
+}
+
+bool matches_wildcard(const juce::String& name, juce::String pattern)
+{
+    if (pattern == "*.*")
+        return true;
+    if (pattern.startsWithChar('*'))
+        pattern = pattern.substring(1);
+    return name.toUpperCase().endsWith(pattern.toUpperCase());
+}
+
+juce::StringArray filter_by_wildcards(const juce::StringArray& names, const juce::StringArray& patterns)
+{
+    const auto effective = patterns.isEmpty() ? juce::StringArray("*.*") : patterns;
+
+    juce::StringArray result;
+    for (const auto& name : names)
+        for (const auto& pattern : effective)
+            if (matches_wildcard(name, pattern))
+            {
+                result.add(name);
+                break;
+            }
+    return result;
+}
+
+juce::StringArray list_matching_files(const juce::File& folder, bool recursive, const juce::StringArray& patterns)
+{
+    return filter_by_wildcards(list_files(folder, recursive, true), patterns);
+}
+
+juce::String step_file(const juce::String& path, const juce::StringArray& patterns, int step)
+{
+    if (! juce::File::isAbsolutePath(path))
+        return path;
+
+    const auto folder = juce::File(path).getParentDirectory();
+    if (! folder.isDirectory())
+        return path;
+
+    const auto files = list_matching_files(folder, false, patterns);
+    const int n = files.size();
+    if (n == 0)
+        return path;
+
+    const int index = files.indexOf(path);
+    if (index < 0)
+        return files[0];
+
+    // Steps larger than the list still wrap instead of indexing below zero.
+    return files[((index + step) % n + n) % n];
+}
+
+juce::String previous_file(const juce::String& path, const juce::StringArray& patterns)
+{
+    return step_file(path, patterns, -1);
+}
+
+juce::String next_file(const juce::String& path, const juce::StringArray& patterns)
+{
+    return step_file(path, patterns, 1);
+}
+
+juce::String versioned_file(const juce::String& path)
+{
+    const auto separator = juce::File::getSeparatorChar();
+    const int name_start = path.lastIndexOfChar(separator) + 1;
+    const auto folder = path.substring(0, name_start);
+    const auto name = path.substring(name_start);
+
+    const int dot = name.lastIndexOfChar('.');
+    auto base = dot >= 0 ? name.substring(0, dot) : name;
+    const auto extension = dot >= 0 ? name.substring(dot) : juce::String();
+
+    // The number goes between the name and its extension; no placeholder character
+    // is used since every character can occur in a file name here.
+    juce::int64 version = 2;
+    const int digits = juce::jmin(trailing_digit_count(base), max_version_digits);
+    if (digits > 0)
+    {
+        version = base.getLastCharacters(digits).getLargeIntValue();
+        base = base.dropLastCharacters(digits);
+    }
+    else
+    {
+        base << " ";
+    }
+
+    for (;; ++version)
+    {
+        const auto candidate = folder + base + juce::String(version) + extension;
+        if (! exists_as_file_or_folder(candidate))
+            return candidate;
+    }
+}
+
+juce::StringArray audio_file_extensions()
+{
+    return { ".wav", ".aiff", ".aif", ".flac", ".ogg", ".mp3", ".wmf" };
+}
+
+juce::String remove_illegal_filename_chars(const juce::String& name, const juce::String& default_name)
+{
+    static const juce::String forbidden = "\"#@,;:<>*^|?\\/";
+
+    juce::String cleaned;
+    for (auto c : name)
+        if (! forbidden.containsChar(c) && ! is_control_char(c))
+            cleaned += c;
+
+    cleaned = cleaned.substring(0, max_filename_chars).trim();
+
+    if (cleaned.isEmpty() || holds_only_dots(cleaned))
+        return default_name.trim();
+    return cleaned;
+}
+
+} // namespace vlmr

@@ -1,0 +1,92 @@
+#include "state/ValueTreeParameter.h"
+
+#include "identifiers/StateIds.h"
+#include "state/ParamDef.h"
+
+namespace vlmr
+{
+
+namespace
+{
+juce::NormalisableRange<float> make_range(float min, float max, float skew_centre)
+{
+    ParamDef shape;
+    shape.min = min;
+    shape.max = max;
+    shape.skew_centre = skew_centre;
+    return shape.range();
+}
+} // namespace
+
+ValueTreeParameter::ValueTreeParameter(juce::ValueTree node,
+                                       float min,
+                                       float max,
+                                       float default_position,
+                                       float skew_centre,
+                                       VlmrUndoManager* undo_manager,
+                                       const juce::String& name)
+    : tree(node),
+      value(node, undo_manager),
+      range(make_range(min, max, skew_centre)),
+      default_value01(default_position)
+{
+    id = tree.getProperty(StateIds::type_id, StateIds::INVALID.toString()).toString();
+    key = get_object_id(tree);
+
+    // A stored value wins over the default, so loading a patch never resets settings.
+    if (! tree.hasProperty(StateIds::value))
+    {
+        const float default_value = range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, default_value01)));
+        tree.setProperty(StateIds::value, static_cast<double>(default_value), nullptr);
+    }
+
+    tree.addListener(this);
+    undo_name = "change " + name;
+}
+
+float ValueTreeParameter::get_value() const
+{
+    return value.get();
+}
+
+float ValueTreeParameter::get_default_value01() const
+{
+    return default_value01;
+}
+
+void ValueTreeParameter::set_value01(float x)
+{
+    value.set_without_undo(range.convertFrom0to1(x));
+    _on_value01_changed.emit_on_message_thread(x);
+}
+
+void ValueTreeParameter::set_value01_undoable(float x)
+{
+    value.set_undoable(range.convertFrom0to1(x));
+    _on_value01_changed.emit(x);
+}
+
+void ValueTreeParameter::begin_gesture()
+{
+    _on_gesture_changed.emit(true);
+}
+
+void ValueTreeParameter::end_gesture()
+{
+    _on_gesture_changed.emit(false);
+}
+
+const juce::NormalisableRange<float>& ValueTreeParameter::get_range() const
+{
+    return range;
+}
+
+void ValueTreeParameter::valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier& property)
+{
+    if (changed != tree || property != StateIds::value)
+        return;
+    const auto real = static_cast<float>(static_cast<double>(tree.getProperty(StateIds::value)));
+    _on_value01_changed.emit(range.convertTo0to1(real));
+}
+
+} // namespace vlmr

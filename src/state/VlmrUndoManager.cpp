@@ -1,0 +1,33 @@
+#include "state/VlmrUndoManager.h"
+
+namespace vlmr
+{
+
+VlmrUndoManager::VlmrUndoManager(int channel, int maximum_units, int minimum_transactions)
+    : juce::UndoManager(maximum_units, minimum_transactions),
+      Logging(channel)
+{
+    addChangeListener(this);
+}
+
+VlmrUndoManager::~VlmrUndoManager()
+{
+    removeChangeListener(this);
+}
+
+void VlmrUndoManager::begin_transaction(juce::String name)
+{
+    beginNewTransaction(name);
+    if (_on_new_transaction.emit(name))
+        return; // a slot destroyed this manager
+    log("New UNDO transaction: " + name);
+}
+
+void VlmrUndoManager::end_transaction() {}
+
+void VlmrUndoManager::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    _on_action.emit();
+}
+
+} // namespace vlmr
