@@ -1,0 +1,77 @@
+#include "state/PatchFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vlmr
+{
+
+namespace
+{
+// Large enough for a typical patch in one system write.
+constexpr size_t write_buffer_bytes = 16384;
+
+std::filesystem::path to_path(const juce::File& file)
+{
+    return std::filesystem::u8path(file.getFullPathName().toStdString());
+}
+} // namespace
+
+juce::String patch_name_from_path(const juce::String& full_path)
+{
+    const int separator = full_path.lastIndexOfChar(juce::File::getSeparatorChar());
+    const int dot = full_path.lastIndexOfChar('.');
+    if (separator + 1 < dot)
+        return full_path.substring(separator + 1, dot);
+    return full_path.substring(separator + 1);
+}
+
+bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
+{
+    if (! file.existsAsFile())
+        return false;
+    juce::FileInputStream in(file);
+    if (! in.openedOk())
+        return false;
+    const auto expected = in.getTotalLength();
+    dest.reset();
+    return in.readIntoMemoryBlock(dest) == static_cast<size_t>(expected) && in.getStatus().wasOk();
+}
+
+juce::Result write_bytes_durably(const juce::File& destination, const juce::MemoryBlock& bytes)
+{
+    juce::FileOutputStream out(destination, write_buffer_bytes);
+    if (out.failedToOpen())
+        return out.getStatus();
+    // The stream appends to an existing file; the bytes must be all there is.
+    if (! out.setPosition(0) || out.truncate().failed())
+        return out.getStatus().failed() ? out.getStatus() : juce::Result::fail("Can't truncate the file");
+    const bool written = out.write(bytes.getData(), bytes.getSize());
+    // Also syncs to the disk, so a full disk shows up here and not after the rename.
+    out.flush();
+    if (out.getStatus().failed())
+        return out.getStatus();
+    if (! written)
+        return juce::Result::fail("Write error");
+    return juce::Result::ok();
+}
+
+juce::Result replace_file_safely(const juce::File& file, const juce::MemoryBlock& bytes, const PatchByteWriter& write)
+{
+    const auto temporary = file.getParentDirectory().getNonexistentChildFile("." + file.getFileName(), ".part", false);
+    auto result = write(temporary, bytes);
+    if (result.wasOk())
+    {
+        // A rename within one folder replaces the old file in one step: there is never a
+        // moment without a whole patch under its name.
+        std::error_code error;
+        std::filesystem::rename(to_path(temporary), to_path(file), error);
+        if (error)
+            result = juce::Result::fail(error.message());
+    }
+    if (result.failed())
+        temporary.deleteFile();
+    return result;
+}
+
+} // namespace vlmr

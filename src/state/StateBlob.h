@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace vlmr
+{
+
+// The byte form in which the whole state leaves and enters the plug-in, for the host's
+// projects and for patch files alike: "VC2!", the little-endian length of the XML text (the
+// block size minus 9), the tree as one line of XML, and a zero byte.
+// Stateless; callable on any thread.
+
+// Replaces the block's contents with the tree's blob.
+void write_state_blob(const juce::ValueTree& tree, juce::MemoryBlock& dest);
+
+// The XML of a block that has the magic, a positive length and parsable text; a length
+// beyond the block reads to the block's end. Null for anything else.
+std::unique_ptr<juce::XmlElement> read_state_blob(const void* data, int size);
+
+// Hosts and older files may have changed the letter case of the root tag.
+bool has_root_tag(const juce::XmlElement& xml, const juce::Identifier& root_type);
+
+} // namespace vlmr

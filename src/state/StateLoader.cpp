@@ -1,0 +1,251 @@
+// TheState's state replacement: the thread hop, the swap of every part's contents and host
+// parameter inside one undo transaction, and the settling of the unsaved-changes flag.
+
+#include "state/StateLoader.h"
+
+#include "foundation/DeferredCall.h"
+#include "foundation/UserMessage.h"
+#include "identifiers/StateIds.h"
+#include "state/ParamRegistry.h"
+#include "state/TheState.h"
+#include "state/VlmrUndoManager.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vlmr
+{
+
+namespace
+{
+// The parts' delayed reactions to a load (asynchronous updates, re-published data) arrive
+// within this time and must not count as user changes.
+constexpr int dirty_settle_delay_ms = 500;
+
+juce::String bool_text(bool value)
+{
+    return value ? "true" : "false";
+}
+
+void wait_from(juce::uint32 start_ms, int wait_ms)
+{
+    juce::Time::waitForMillisecondCounter(start_ms + static_cast<juce::uint32>(juce::jmax(0, wait_ms)));
+}
+} // namespace
+
+LoadRoute choose_load_route(bool on_message_thread, bool is_pluginval_host, int open_editors)
+{
+    if (on_message_thread)
+        return LoadRoute::in_place;
+    if (! is_pluginval_host || open_editors != 0)
+        return LoadRoute::post_to_message_thread;
+    return LoadRoute::in_place_holding_message_lock;
+}
+
+bool may_touch_message_thread_state()
+{
+    const auto* message_manager = juce::MessageManager::getInstanceWithoutCreating();
+    return message_manager != nullptr && message_manager->currentThreadHasLockedMessageManager();
+}
+
+MessageThreadGuard::MessageThreadGuard()
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        held = lock.tryEnter();
+}
+
+MessageThreadGuard::~MessageThreadGuard()
+{
+    if (held)
+        lock.exit();
+}
+
+//==============================================================================
+void TheState::set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep)
+{
+    auto route = choose_load_route(may_touch_message_thread_state(), is_pluginval_host, count_open_editors());
+    if (route == LoadRoute::post_to_message_thread)
+    {
+        const auto posted_at = juce::Time::getMillisecondCounter();
+        if (post_state_load(tree, transaction_name, keep))
+        {
+            wait_from(posted_at, off_thread_wait_ms);
+            return;
+        }
+        // Nobody runs the message loop any more, so nothing competes for the tree.
+        route = LoadRoute::in_place_holding_message_lock;
+    }
+
+    if (is_pluginval_host)
+        wait_from(juce::Time::getMillisecondCounter(), off_thread_wait_ms);
+
+    // Taken after the wait, so that the message thread is held up only by the load itself.
+    std::optional<MessageThreadGuard> message_thread_guard;
+    if (route == LoadRoute::in_place_holding_message_lock)
+        message_thread_guard.emplace();
+    replace_state(tree, transaction_name, keep);
+}
+
+bool TheState::post_state_load(const juce::ValueTree& tree, const juce::String& transaction_name,
+                               const juce::StringArray& keep)
+{
+    return juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep] {
+        if (auto* receiver = weak.get())
+            static_cast<TheState*>(receiver)->set_plugin_state(tree, transaction_name, keep);
+    });
+}
+
+void TheState::replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
+                             const juce::StringArray& keep)
+{
+    log("TheState::set_plugin_state starts ...");
+    notify_all([](Listener& listener) { listener.on_before_state_load(); });
+    _on_before_state_load.emit();
+
+    const DeferredCall closing([this] {
+        notify_all([](Listener& listener) { listener.on_state_loaded(); });
+        _on_state_loaded.emit();
+        loading = false;
+        log("TheState::set_plugin_state ended.");
+    });
+
+    const LockWithCounter::ScopedLock guard(*lock);
+    std::optional<DeferredCall> transaction_end;
+    if (undo_manager != nullptr)
+    {
+        undo_manager->begin_transaction(transaction_name);
+        transaction_end.emplace([this] {
+            _on_load_transaction_ended.emit();
+            undo_manager->end_transaction();
+        });
+    }
+    log("before copying new state");
+
+    const auto new_parts = tree.getChildWithName(StateIds::PARTS);
+    if (! new_parts.isValid())
+    {
+        log_error("can't set new plugin state - format error");
+        post_user_error("Can't load - invalid format!");
+        return;
+    }
+
+    set_dirty(false);
+    loading = true;
+    for (int i = parts_tree.getNumChildren(); --i >= 0;)
+    {
+        auto part_tree = parts_tree.getChild(i);
+        while (part_tree.getNumChildren() > 0)
+            part_tree.removeChild(part_tree.getNumChildren() - 1, undo_manager);
+    }
+
+    set_patch_name(new_parts.getProperty(StateIds::PATCH_NAME, "PRESET").toString(), false);
+    set_patch_filename(new_parts.getProperty(StateIds::PATCH_FILENAME, juce::String()).toString());
+    copy_parts(new_parts);
+
+    if (param_registry != nullptr)
+        param_registry->reset_host_params(keep);
+    copy_host_params(tree, keep);
+    finish_state_load(_any_property_not_updated);
+}
+
+void TheState::copy_parts(const juce::ValueTree& new_parts)
+{
+    _any_property_not_updated = false;
+    for (int i = 0; i < get_num_parts(); ++i)
+    {
+        auto part_tree = parts_tree.getChild(i);
+        const auto new_part = new_parts.getChildWithName(part_tree.getType());
+        if (! new_part.isValid())
+            continue;
+        copy_part_properties(new_part, part_tree, default_state.getChild(i));
+        // The part may repair the received subtree; its repairs are what gets copied.
+        auto* part = find_part(part_tree.getType());
+        if (part != nullptr && part->accept_tree(new_part))
+            copy_part_children(new_part, part_tree);
+    }
+}
+
+void TheState::copy_part_properties(const juce::ValueTree& new_part, juce::ValueTree& part,
+                                    const juce::ValueTree& default_part)
+{
+    auto* owner = find_part(part.getType());
+    for (int i = 0; i < default_part.getNumProperties(); ++i)
+    {
+        const auto name = default_part.getPropertyName(i);
+        if (owner != nullptr && ! owner->accepts_property(part, name))
+        {
+            log("property not updated: " + name.toString());
+            _any_property_not_updated = true;
+            continue;
+        }
+        part.setProperty(name, new_part.getProperty(name, default_part.getProperty(name)), undo_manager);
+    }
+}
+
+void TheState::copy_part_children(const juce::ValueTree& new_part, juce::ValueTree& part)
+{
+    for (const auto& child : new_part)
+        part.appendChild(child.createCopy(), undo_manager);
+}
+
+void TheState::copy_host_params(const juce::ValueTree& tree, const juce::StringArray& keep)
+{
+    std::vector<std::pair<juce::String, float>> unmatched;
+    for (const auto& child : tree)
+    {
+        if (! child.hasType(StateIds::PARAM))
+            continue;
+        const auto id = child.getProperty(StateIds::id, juce::String()).toString();
+        const auto value = static_cast<float>(static_cast<double>(child.getProperty(StateIds::value, 0.0)));
+        if (keep.contains(id))
+            continue;
+        if (host_state->getParameter(id) != nullptr)
+            set_host_param_value(id, value);
+        else
+            unmatched.emplace_back(id, value);
+    }
+
+    // Writes the new values into the PARAM nodes now, inside the open transaction.
+    host_state->copyState();
+
+    for (const auto& [id, value] : unmatched)
+        _on_unmatched_param.emit(id, value);
+}
+
+void TheState::set_host_param_value(const juce::String& id, float value)
+{
+    auto* parameter = host_state->getParameter(id);
+    jassert(parameter != nullptr);
+    if (parameter == nullptr)
+        return;
+    const auto& range = parameter->getNormalisableRange();
+    parameter->setValueNotifyingHost(range.convertTo0to1(range.snapToLegalValue(value)));
+}
+
+void TheState::finish_state_load(bool property_refused)
+{
+    log("_any_property_not_updated 1: " + bool_text(property_refused));
+
+    juce::MessageManager::callAsync([weak = self_reference, property_refused] {
+        if (auto* receiver = weak.get())
+        {
+            auto& self = *static_cast<TheState*>(receiver);
+            self.log("_any_property_not_updated 2: " + bool_text(property_refused));
+            self.set_dirty(property_refused);
+        }
+    });
+
+    ++dirty_delay_count;
+    juce::Timer::callAfterDelay(dirty_settle_delay_ms, [weak = self_reference, property_refused] {
+        if (auto* receiver = weak.get())
+        {
+            auto& self = *static_cast<TheState*>(receiver);
+            --self.dirty_delay_count;
+            self.log("dirty flag counter after delay reached " + juce::String(self.dirty_delay_count));
+            self.set_dirty(property_refused);
+        }
+    });
+}
+
+} // namespace vlmr

@@ -1,0 +1,477 @@
+#include "state/TheState.h"
+
+#include "editor/FileUtils.h"
+#include "engine/PluginProcessor.h"
+#include "foundation/UserMessage.h"
+#include "identifiers/StateIds.h"
+#include "state/StateBlob.h"
+#include "state/StateLoader.h"
+#include "state/VlmrUndoManager.h"
+
+#include <limits>
+
+namespace vlmr
+{
+
+namespace
+{
+
+const juce::String default_patch_name = "PRESET";
+
+// The processor's own Logging carries the instance serial that all of the
+// instance's lines share.
+int channel_of(const PluginProcessor* processor)
+{
+    if (const auto* logging = dynamic_cast<const Logging*>(processor))
+        return logging->get_channel();
+    return -1;
+}
+
+// A thread that holds the message manager's lock (a validator host's load) counts as the
+// message thread: nothing else touches the tree meanwhile.
+bool runs_on_message_thread()
+{
+    return may_touch_message_thread_state();
+}
+
+} // namespace
+
+juce::ValueTree make_state_node(const juce::Identifier& type)
+{
+    juce::ValueTree node(type);
+    node.setProperty(StateIds::object_id, juce::Uuid().toString(), nullptr);
+    return node;
+}
+
+//==============================================================================
+TheState::Listener::Listener(const juce::Identifier& filter) : type_filter(filter) {}
+
+TheState::Listener::~Listener()
+{
+    _on_dtor.emit();
+}
+
+void TheState::Listener::on_child_added(juce::ValueTree&, juce::ValueTree&) {}
+void TheState::Listener::on_child_removed(juce::ValueTree&, juce::ValueTree&, int) {}
+void TheState::Listener::on_child_order_changed(juce::ValueTree&, int, int) {}
+void TheState::Listener::on_property_changed(juce::ValueTree&, const juce::Identifier&) {}
+void TheState::Listener::on_state_loaded() {}
+void TheState::Listener::on_before_save() {}
+void TheState::Listener::on_before_state_load() {}
+
+bool TheState::Listener::accepts_property(juce::ValueTree&, const juce::Identifier&)
+{
+    return true;
+}
+
+bool TheState::Listener::is_interested_in(const juce::ValueTree& tree) const
+{
+    if (type_filter.isNull())
+        return true;
+    for (auto node = tree; node.isValid(); node = node.getParent())
+        if (node.hasType(type_filter))
+            return true;
+    return false;
+}
+
+TheState::Part::Part(const juce::Identifier& filter) : Listener(filter) {}
+
+//==============================================================================
+TheState::TheState(PluginProcessor* processor_, std::shared_ptr<LockWithCounter> lock_,
+                   juce::AudioProcessorValueTreeState* host_state_, VlmrUndoManager* undo_manager_,
+                   std::shared_ptr<ParamRegistry> param_registry_)
+    : Logging(channel_of(processor_)),
+      lock(std::move(lock_)),
+      host_state(host_state_),
+      parts_tree(make_state_node(StateIds::PARTS)),
+      undo_manager(undo_manager_),
+      default_state(StateIds::DEFAULT_STATE),
+      processor(processor_),
+      is_pluginval_host(juce::String(juce::PluginHostType().getHostDescription()) == "pluginval"),
+      param_registry(std::move(param_registry_)),
+      dirty_relay([this] { mark_dirty(); }),
+      self_reference(this)
+{
+    jassert(lock != nullptr && host_state != nullptr);
+    parts_tree.setProperty(StateIds::dirty, false, nullptr);
+    host_state->state.appendChild(parts_tree, nullptr);
+    host_state->state.addListener(this);
+}
+
+TheState::~TheState()
+{
+    unlink_all();
+    // PARTS stays in the tree, but the tree must not call back into a destroyed owner
+    // should anything still change it.
+    host_state->state.removeListener(this);
+}
+
+void TheState::add_part(Part* part)
+{
+    jassert(part != nullptr);
+    auto tree = part->get_tree();
+    {
+        const LockWithCounter::ScopedLock guard(*lock);
+        parts_tree.appendChild(tree, nullptr);
+        default_state.appendChild(tree.createCopy(), nullptr);
+        listeners.add(part);
+        parts_by_type[tree.getType().toString()] = part;
+    }
+    // A part that goes before the state would leave dangling pointers behind.
+    part->_on_dtor.connect(*this, [this, part] { remove_part(part); });
+}
+
+void TheState::add_listener(Listener* listener)
+{
+    jassert(listener != nullptr);
+    listeners.add(listener);
+    listener->_on_dtor.connect(*this, [this, listener] { remove_listener(listener); });
+}
+
+void TheState::remove_listener(Listener* listener)
+{
+    listeners.removeAllInstancesOf(listener);
+}
+
+void TheState::remove_part(Part* part)
+{
+    remove_listener(part);
+    for (auto entry = parts_by_type.begin(); entry != parts_by_type.end();)
+        entry = entry->second == part ? parts_by_type.erase(entry) : std::next(entry);
+}
+
+int TheState::get_num_parts() const
+{
+    return parts_tree.getNumChildren();
+}
+
+TheState::Part* TheState::find_part(const juce::Identifier& type) const
+{
+    const auto entry = parts_by_type.find(type.toString());
+    return entry == parts_by_type.end() ? nullptr : entry->second;
+}
+
+//==============================================================================
+bool TheState::is_dirty() const
+{
+    return parts_tree.getProperty(StateIds::dirty, false);
+}
+
+void TheState::set_dirty(bool value)
+{
+    if (! runs_on_message_thread())
+    {
+        juce::WeakReference<Receiver> weak_self(this);
+        juce::MessageManager::callAsync([weak_self, value] {
+            if (auto* self = weak_self.get())
+                static_cast<TheState*>(self)->set_dirty(value);
+        });
+        return;
+    }
+
+    if (is_dirty() == value)
+        return;
+
+    const LockWithCounter::ScopedLock guard(*lock);
+    if (is_dirty() != value)
+        parts_tree.setProperty(StateIds::dirty, value, undo_manager);
+}
+
+void TheState::mark_dirty()
+{
+    // During undo and redo the framework refuses new actions; the transaction being
+    // undone carries its own flag change.
+    if (loading || dirty_delay_count != 0 || is_undoing_or_redoing())
+        return;
+    set_dirty(true);
+}
+
+void TheState::mark_dirty_after_change(const juce::ValueTree& changed)
+{
+    // Off the message thread, or possibly under the host-tree lock (the framework
+    // writes PARAM nodes while it holds it): taking the state lock here would invert
+    // the lock order against a save, so the flag is set later on the message thread.
+    if (! runs_on_message_thread())
+    {
+        dirty_relay.post();
+        return;
+    }
+    if (loading || dirty_delay_count != 0 || is_undoing_or_redoing() || is_dirty())
+        return;
+    if (is_inside_parts(changed))
+        set_dirty(true);
+    else
+        dirty_relay.post();
+}
+
+bool TheState::is_inside_parts(const juce::ValueTree& tree) const
+{
+    return tree == parts_tree || tree.isAChildOf(parts_tree);
+}
+
+bool TheState::is_undoing_or_redoing() const
+{
+    return undo_manager != nullptr && undo_manager->isPerformingUndoRedo();
+}
+
+//==============================================================================
+juce::String TheState::get_patch_name() const
+{
+    return parts_tree.getProperty(StateIds::PATCH_NAME, default_patch_name).toString();
+}
+
+juce::String TheState::set_patch_name(juce::String name, bool own_transaction)
+{
+    const auto cleaned = remove_illegal_filename_chars(name, default_patch_name);
+    if (cleaned == get_patch_name())
+        return cleaned;
+
+    const bool opens_transaction = own_transaction && undo_manager != nullptr;
+    if (opens_transaction)
+        undo_manager->begin_transaction("change patchname");
+    {
+        const LockWithCounter::ScopedLock guard(*lock);
+        parts_tree.setProperty(StateIds::PATCH_NAME, cleaned, undo_manager);
+    }
+    if (opens_transaction)
+        undo_manager->end_transaction();
+    return cleaned;
+}
+
+juce::String TheState::get_patch_filename() const
+{
+    return parts_tree.getProperty(StateIds::PATCH_FILENAME, juce::String()).toString();
+}
+
+void TheState::set_patch_filename(const juce::String& full_path)
+{
+    const LockWithCounter::ScopedLock guard(*lock);
+    parts_tree.setProperty(StateIds::PATCH_FILENAME, full_path, undo_manager);
+}
+
+//==============================================================================
+template <typename Call>
+void TheState::forward(const juce::ValueTree& tree, Call&& call)
+{
+    // A listener may go while an earlier one is notified; it is then skipped.
+    const auto snapshot = listeners;
+    for (auto* listener : snapshot)
+        if (listeners.contains(listener) && listener->is_interested_in(tree))
+            call(*listener);
+}
+
+void TheState::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree.getParent() == parts_tree)
+    {
+        if (! default_state.getChild(parts_tree.indexOf(tree)).hasProperty(property))
+            log_error("TheState::valueTreePropertyChanged called with property that has no default value.");
+        forward(tree, [&](Listener& listener) { listener.on_property_changed(tree, property); });
+    }
+
+    if (tree == parts_tree && property == StateIds::dirty)
+    {
+        const bool now_dirty = is_dirty();
+        log("unsaved state property changed to " + juce::String(now_dirty ? "true" : "false"));
+        _on_unsaved_state_change.emit(now_dirty);
+    }
+    else
+    {
+        mark_dirty_after_change(tree);
+    }
+
+    if (tree == parts_tree)
+    {
+        if (property == StateIds::PATCH_NAME)
+            _on_patch_name_changed.emit();
+        else if (property == StateIds::PATCH_FILENAME)
+            _on_patch_filename_changed.emit();
+    }
+}
+
+void TheState::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child)
+{
+    // Parts are registered, never loaded: registering one is no user change.
+    if (parent == parts_tree)
+        return;
+    forward(parent, [&](Listener& listener) { listener.on_child_added(parent, child); });
+    mark_dirty_after_change(parent);
+}
+
+void TheState::valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index)
+{
+    forward(parent, [&](Listener& listener) { listener.on_child_removed(parent, child, index); });
+    mark_dirty_after_change(parent);
+}
+
+void TheState::valueTreeChildOrderChanged(juce::ValueTree& parent, int old_index, int new_index)
+{
+    mark_dirty_after_change(parent);
+    forward(parent, [&](Listener& listener) { listener.on_child_order_changed(parent, old_index, new_index); });
+}
+
+void TheState::valueTreeParentChanged(juce::ValueTree& tree)
+{
+    mark_dirty_after_change(tree);
+}
+
+void TheState::valueTreeRedirected(juce::ValueTree& tree)
+{
+    mark_dirty_after_change(tree);
+}
+
+//==============================================================================
+void TheState::get_plugin_state(juce::MemoryBlock& dest, bool)
+{
+    _on_before_save.emit();
+    notify_all([](Listener& listener) { listener.on_before_save(); });
+
+    const LockWithCounter::ScopedLock guard(*lock);
+    write_state_blob(host_state->copyState(), dest);
+}
+
+bool TheState::set_plugin_state_from_data(const void* data, int size, bool, juce::StringArray keep)
+{
+    const auto xml = read_state_blob(data, size);
+    if (xml == nullptr)
+    {
+        log_error("can't load plugin state as it is empty");
+        post_user_error("Can't load - invalid format!");
+        return false;
+    }
+
+    const auto root_type = host_state->state.getType();
+    if (! has_root_tag(*xml, root_type))
+    {
+        log_error("con't load plugin state as it has wrong type - no tag '" + root_type.toString() + "'");
+        post_user_error("Can't load - invalid format");
+        return false;
+    }
+
+    auto tree = juce::ValueTree::fromXml(*xml);
+    auto new_parts = tree.getChildWithName(StateIds::PARTS);
+    if (! new_parts.isValid())
+    {
+        log_error("can't load plugin state as the format is incorrect.");
+        return false;
+    }
+
+    // A state from the host names no patch file.
+    new_parts.setProperty(StateIds::PATCH_FILENAME, juce::String(), nullptr);
+    set_plugin_state(tree, "switch sound", keep);
+    return true;
+}
+
+bool TheState::set_plugin_state_from_file(const juce::File& file, bool remember_file, juce::StringArray keep)
+{
+    juce::MemoryBlock bytes;
+    if (! read_patch_file(file, bytes) || bytes.getSize() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+
+    const LockWithCounter::ScopedLock guard(*lock);
+    if (! set_plugin_state_from_data(bytes.getData(), static_cast<int>(bytes.getSize()), true, keep))
+        return false;
+    if (remember_file)
+        loaded_patch_file = file.getFullPathName();
+    set_patch_filename(file.getFullPathName());
+    log("set_plugin_state_from_file");
+    return true;
+}
+
+bool TheState::save_plugin_state_to_file(const juce::File& file)
+{
+    _on_before_save.emit();
+    notify_all([](Listener& listener) { listener.on_before_save(); });
+
+    const auto parent = file.getParentDirectory();
+    if (! parent.isDirectory())
+        parent.createDirectory();
+
+    const auto full_path = file.getFullPathName();
+    const auto patch_name = patch_name_from_path(full_path);
+    {
+        const LockWithCounter::ScopedLock guard(*lock);
+        // The name goes into the copy first and into the live tree only once the file is
+        // written, so that a failed save leaves the state as it was.
+        auto copy = host_state->copyState();
+        auto copied_parts = copy.getChildWithName(StateIds::PARTS);
+        copied_parts.setProperty(StateIds::PATCH_NAME, remove_illegal_filename_chars(patch_name, default_patch_name),
+                                 nullptr);
+        copied_parts.removeProperty(StateIds::PATCH_FILENAME, nullptr);
+
+        juce::MemoryBlock blob;
+        write_state_blob(copy, blob);
+        const auto written = replace_file_safely(file, blob, patch_writer);
+        if (written.failed())
+        {
+            log_error("Can't save current state - failed to open " + full_path);
+            log_error(written.getErrorMessage());
+            if (user_message != nullptr)
+                user_message->post_error("Save failed - no permission to access the file " + full_path);
+            return false;
+        }
+
+        set_patch_name(patch_name, false);
+        const auto success = "Successfully wrote current state as '" + file.getFileName() + "'";
+        log(success);
+        if (user_message != nullptr)
+            user_message->post_info(success);
+        set_patch_filename(full_path);
+        log("saved state");
+        // Parameter values that the copy flushed into the tree were changes made before the
+        // save; their pending dirty marks must land before the flag is cleared, not after.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            MessageThreadRelay::deliver_pending();
+        set_dirty(false);
+    }
+    _on_state_saved.emit(file);
+    return true;
+}
+
+//==============================================================================
+void TheState::set_user_message(std::shared_ptr<UserMessage> channel)
+{
+    user_message = std::move(channel);
+}
+
+void TheState::set_open_editors(const std::atomic<int>* counter)
+{
+    open_editors = counter;
+}
+
+void TheState::set_is_pluginval_host(bool value)
+{
+    is_pluginval_host = value;
+}
+
+void TheState::set_off_thread_wait_ms(int milliseconds)
+{
+    off_thread_wait_ms = milliseconds;
+}
+
+void TheState::set_patch_writer(PatchByteWriter writer)
+{
+    patch_writer = writer ? std::move(writer) : PatchByteWriter(write_bytes_durably);
+}
+
+void TheState::notify_all(const std::function<void(Listener&)>& call)
+{
+    // A listener may go while an earlier one is notified; it is then skipped.
+    const auto snapshot = listeners;
+    for (auto* listener : snapshot)
+        if (listeners.contains(listener))
+            call(*listener);
+}
+
+void TheState::post_user_error(const juce::String& text) const
+{
+    if (user_message != nullptr)
+        user_message->post_error(text);
+}
+
+int TheState::count_open_editors() const
+{
+    return open_editors != nullptr ? open_editors->load() : 0;
+}
+
+} // namespace vlmr

@@ -1,0 +1,244 @@
+#include "StateRig.h"
+
+#include "state/PatchFile.h"
+#include "state/StateBlob.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace vlmr::test
+{
+namespace
+{
+
+juce::String error_line(const juce::String& text)
+{
+    return "ERROR - " + text + error_line_suffix();
+}
+
+// A fresh folder for one test's patches, removed afterwards.
+struct PatchFolder
+{
+    PatchFolder() { folder.createDirectory(); }
+    ~PatchFolder() { folder.deleteRecursively(); }
+
+    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+        // Hidden files too: that is where temporary files would be left.
+        for (const auto& entry : folder.findChildFiles(juce::File::findFilesAndDirectories, false))
+            result.add(entry.getFileName());
+        result.sort(false);
+        return result;
+    }
+
+    juce::File folder = juce::File::createTempFile("patches");
+};
+
+std::unique_ptr<juce::XmlElement> read_patch_xml(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! read_patch_file(file, bytes))
+        return nullptr;
+    return read_state_blob(bytes.getData(), static_cast<int>(bytes.getSize()));
+}
+
+TEST(PatchFile, NameIsTheFileNameWithoutItsExtension)
+{
+    const std::vector<std::pair<juce::String, juce::String>> cases {
+        { "/patches/My Kick.Brimvale", "My Kick" },
+        { "/patches/Kick", "Kick" },
+        { "/pat.ches/Kick", "Kick" },
+        { "/pat.ches/Kick.v2.Brimvale", "Kick.v2" },
+        { "/patches/.Brimvale", ".Brimvale" },
+        { "Kick.Brimvale", "Kick" },
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(patch_name_from_path(path), name) << path;
+}
+
+TEST(PatchFile, SavedFileHoldsTheStateNamedAfterTheFileButNotItsPath)
+{
+    PatchFolder patches;
+    StateRig rig;
+    rig.curve.add_point(0.4f);
+    rig.state.set_patch_name("Old Name", false);
+    rig.state.set_dirty(true);
+    juce::File saved_signal;
+    rig.state._on_state_saved.connect(rig.receiver, [&](juce::File file) { saved_signal = file; });
+    const auto file = patches.folder.getChildFile("new sub/My Kick.Brimvale");
+
+    ASSERT_TRUE(rig.state.save_plugin_state_to_file(file));
+
+    const auto xml = read_patch_xml(file);
+    ASSERT_NE(xml, nullptr);
+    const auto* parts = xml->getChildByName("PARTS");
+    EXPECT_EQ(parts->getStringAttribute("PATCH_NAME"), "My Kick");
+    EXPECT_FALSE(parts->hasAttribute("PATCH_FILENAME"));
+    EXPECT_EQ(parts->getChildByName("Gain_Curve")->getNumChildElements(), 1);
+
+    EXPECT_EQ(rig.state.get_patch_name(), "My Kick");
+    EXPECT_EQ(rig.state.get_patch_filename(), file.getFullPathName());
+    EXPECT_FALSE(rig.state.is_dirty());
+    EXPECT_EQ(saved_signal, file);
+    EXPECT_EQ(rig.messages, juce::StringArray("info: Successfully wrote current state as 'My Kick.Brimvale'"));
+    const auto lines = rig.log_lines();
+    EXPECT_TRUE(lines.contains("Successfully wrote current state as 'My Kick.Brimvale'"));
+    EXPECT_LT(lines.indexOf("Successfully wrote current state as 'My Kick.Brimvale'"), lines.indexOf("saved state"));
+}
+
+TEST(PatchFile, SavingRightAfterAParameterChangeLeavesTheStateClean)
+{
+    PatchFolder patches;
+    StateRig rig;
+    rig.set_host_value("master_gain", 3.0f); // not yet written into the tree
+    ASSERT_TRUE(rig.state.save_plugin_state_to_file(patches.file("Fresh.Brimvale")));
+    pump_messages(100);
+    EXPECT_FALSE(rig.state.is_dirty());
+}
+
+TEST(PatchFile, RoundTripThroughAFile)
+{
+    PatchFolder patches;
+    StateRig source;
+    source.curve.add_point(0.2f);
+    source.wave.tree.setProperty("level", 0.8, nullptr);
+    source.set_host_value("master_gain", 1.5f);
+    const auto file = patches.file("Round.Brimvale");
+    ASSERT_TRUE(source.state.save_plugin_state_to_file(file));
+
+    StateRig target;
+    ASSERT_TRUE(target.state.set_plugin_state_from_file(file, true, {}));
+    EXPECT_TRUE(target.curve.tree.isEquivalentTo(source.curve.tree));
+    EXPECT_EQ(static_cast<double>(target.wave.tree["level"]), 0.8);
+    EXPECT_FLOAT_EQ(target.host_value("master_gain"), 1.5f);
+    EXPECT_EQ(target.state.get_patch_name(), "Round");
+    EXPECT_EQ(target.state.get_patch_filename(), file.getFullPathName());
+    EXPECT_EQ(target.state.loaded_patch_file, file.getFullPathName());
+    EXPECT_TRUE(target.log_lines().contains("set_plugin_state_from_file"));
+
+    target.state.loaded_patch_file = "/patches/previous.Brimvale";
+    ASSERT_TRUE(target.state.set_plugin_state_from_file(file, false, {}));
+    EXPECT_EQ(target.state.loaded_patch_file, "/patches/previous.Brimvale");
+    EXPECT_EQ(target.state.get_patch_filename(), file.getFullPathName());
+}
+
+TEST(PatchFile, FilesThatCannotBeReadAreRefusedSilently)
+{
+    PatchFolder patches;
+    StateRig rig;
+    const auto before = rig.blob();
+    for (const auto& file : { juce::File(), patches.file("missing.Brimvale"), patches.folder })
+    {
+        EXPECT_FALSE(rig.state.set_plugin_state_from_file(file, true, {})) << file.getFullPathName();
+    }
+    EXPECT_TRUE(rig.messages.isEmpty());
+    EXPECT_FALSE(rig.log_lines().joinIntoString("\n").contains("ERROR"));
+    EXPECT_EQ(rig.blob(), before);
+
+    const auto garbage = patches.file("garbage.Brimvale");
+    garbage.replaceWithText("not a patch");
+    EXPECT_FALSE(rig.state.set_plugin_state_from_file(garbage, true, {}));
+    EXPECT_EQ(rig.messages, juce::StringArray("error: Can't load - invalid format!"));
+    EXPECT_EQ(rig.state.loaded_patch_file, "");
+}
+
+// What a failed save must leave behind: the state unchanged and its report.
+void expect_failed_save(StateRig& rig, const juce::File& file, const juce::String& system_text)
+{
+    const auto name_before = rig.state.get_patch_name();
+    const auto filename_before = rig.state.get_patch_filename();
+    bool saved = false;
+    rig.state._on_state_saved.connect(rig.receiver, [&](juce::File) { saved = true; });
+    const auto log_start = rig.log_lines().size();
+
+    EXPECT_FALSE(rig.state.save_plugin_state_to_file(file));
+
+    auto lines = rig.log_lines();
+    lines.removeRange(0, log_start);
+    ASSERT_EQ(lines.size(), 2) << lines.joinIntoString("\n");
+    EXPECT_EQ(lines[0], error_line("Can't save current state - failed to open " + file.getFullPathName()));
+    EXPECT_TRUE(lines[1].startsWith("ERROR - ")) << lines[1];
+    EXPECT_TRUE(lines[1].contains(system_text)) << lines[1];
+    EXPECT_EQ(rig.messages, juce::StringArray("error: Save failed - no permission to access the file "
+                                              + file.getFullPathName()));
+    EXPECT_EQ(rig.state.get_patch_name(), name_before);
+    EXPECT_EQ(rig.state.get_patch_filename(), filename_before);
+    EXPECT_TRUE(rig.state.is_dirty());
+    EXPECT_FALSE(saved);
+}
+
+TEST(PatchFile, AFolderThatCannotHoldTheFileFailsTheSaveWithItsReport)
+{
+    PatchFolder patches;
+    const auto not_a_folder = patches.file("plain file");
+    not_a_folder.replaceWithText("x");
+    StateRig rig;
+    rig.state.set_dirty(true);
+
+    expect_failed_save(rig, not_a_folder.getChildFile("Kick.Brimvale"), "");
+    EXPECT_EQ(patches.names(), juce::StringArray("plain file"));
+}
+
+TEST(PatchFile, ADiskThatFillsUpPartWayKeepsTheSavedPatch)
+{
+    PatchFolder patches;
+    StateRig rig;
+    rig.curve.add_point(0.9f);
+    const auto file = patches.file("Keeper.Brimvale");
+    ASSERT_TRUE(rig.state.save_plugin_state_to_file(file));
+    juce::MemoryBlock saved;
+    ASSERT_TRUE(read_patch_file(file, saved));
+
+    rig.curve.add_point(0.1f);
+    rig.state.set_dirty(true);
+    rig.messages.clear();
+    rig.state.set_patch_writer([](const juce::File& destination, const juce::MemoryBlock& bytes) {
+        destination.replaceWithData(bytes.getData(), bytes.getSize() / 2);
+        return juce::Result::fail("No space left on device");
+    });
+
+    expect_failed_save(rig, file, "No space left on device");
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE(read_patch_file(file, after));
+    EXPECT_EQ(after, saved);
+    EXPECT_EQ(patches.names(), juce::StringArray("Keeper.Brimvale")) << "the partial file must be gone";
+}
+
+TEST(PatchFile, TheDiskWriterReportsAFullDisk)
+{
+    const juce::File full("/dev/full");
+    if (! full.exists())
+        GTEST_SKIP() << "no /dev/full here";
+    juce::MemoryBlock bytes(1000, true);
+    const auto result = write_bytes_durably(full, bytes);
+    EXPECT_TRUE(result.failed());
+    EXPECT_FALSE(result.getErrorMessage().isEmpty());
+}
+
+TEST(PatchFile, ReplacingFailsSafelyWhenTheTargetCannotBeReplaced)
+{
+    PatchFolder patches;
+    const auto target = patches.file("Kick.Brimvale");
+    target.createDirectory();
+    target.getChildFile("inside").replaceWithText("x");
+
+    EXPECT_TRUE(replace_file_safely(target, juce::MemoryBlock("abc", 3)).failed());
+    EXPECT_TRUE(target.getChildFile("inside").existsAsFile());
+    EXPECT_EQ(patches.names(), juce::StringArray("Kick.Brimvale"));
+}
+
+TEST(PatchFile, ReplacingOverwritesALongerOldFileWhole)
+{
+    PatchFolder patches;
+    const auto target = patches.file("Kick.Brimvale");
+    target.replaceWithText("a much longer old patch");
+    ASSERT_TRUE(replace_file_safely(target, juce::MemoryBlock("new", 3)).wasOk());
+    EXPECT_EQ(target.loadFileAsString(), "new");
+    EXPECT_EQ(patches.names(), juce::StringArray("Kick.Brimvale"));
+}
+
+} // namespace
+} // namespace vlmr::test

@@ -1,0 +1,193 @@
+#include "StateRig.h"
+
+#include "identifiers/ProductInfo.h"
+#include "state/StateBlob.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace vlmr::test
+{
+namespace
+{
+
+constexpr juce::uint32 blob_magic = 0x21324356;
+
+juce::MemoryBlock make_blob(const juce::String& text, std::optional<juce::uint32> length = {},
+                            juce::uint32 magic = blob_magic)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(static_cast<int>(magic));
+    out.writeInt(static_cast<int>(length.value_or(static_cast<juce::uint32>(text.getNumBytesAsUTF8()))));
+    out.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte(0);
+    out.flush();
+    return block;
+}
+
+juce::uint32 length_field(const juce::MemoryBlock& blob)
+{
+    return juce::ByteOrder::littleEndianInt(static_cast<const char*>(blob.getData()) + 4);
+}
+
+juce::String blob_text(const juce::MemoryBlock& blob)
+{
+    return juce::String::fromUTF8(static_cast<const char*>(blob.getData()) + 8, static_cast<int>(length_field(blob)));
+}
+
+juce::String error_line(const juce::String& text)
+{
+    return "ERROR - " + text + error_line_suffix();
+}
+
+const juce::String parts_xml =
+    "<PARTS PATCH_NAME=\"From Blob\"><Gain_Curve level=\"0.25\"><crv_pnt x=\"0.5\"/></Gain_Curve></PARTS>";
+
+struct BlobCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock(const juce::MemoryBlock& good)> make;
+    bool accepted;
+    juce::String log_error;
+    juce::String user_error;
+};
+
+// Each case starts from a blob that the plug-in itself wrote.
+const std::vector<BlobCase>& blob_cases()
+{
+    static const std::vector<BlobCase> cases {
+        { "empty", [](const auto&) { return juce::MemoryBlock(); }, false, "can't load plugin state as it is empty",
+          "Can't load - invalid format!" },
+        { "header only", [](const auto& good) { return juce::MemoryBlock(good.getData(), 8); }, false,
+          "can't load plugin state as it is empty", "Can't load - invalid format!" },
+        { "wrong magic",
+          [](const auto& good) {
+              auto bad = good;
+              static_cast<char*>(bad.getData())[2] = '3';
+              return bad;
+          },
+          false, "can't load plugin state as it is empty", "Can't load - invalid format!" },
+        { "zero length", [](const auto& good) { return make_blob(blob_text(good), 0u); }, false,
+          "can't load plugin state as it is empty", "Can't load - invalid format!" },
+        { "negative length", [](const auto& good) { return make_blob(blob_text(good), 0xffffffffu); }, false,
+          "can't load plugin state as it is empty", "Can't load - invalid format!" },
+        { "not XML", [](const auto&) { return make_blob("just some words"); }, false,
+          "can't load plugin state as it is empty", "Can't load - invalid format!" },
+        { "wrong root", [](const auto&) { return make_blob("<Other_Plugin>" + parts_xml + "</Other_Plugin>"); }, false,
+          "con't load plugin state as it has wrong type - no tag 'Brimvale_Plugin'", "Can't load - invalid format" },
+        { "no PARTS", [](const auto&) { return make_blob("<Brimvale_Plugin><PARAM id=\"master_gain\" value=\"2\"/></Brimvale_Plugin>"); },
+          false, "can't load plugin state as the format is incorrect.", {} },
+        { "root in other letter case",
+          [](const auto&) { return make_blob("<BRIMVALE_plugin>" + parts_xml + "</BRIMVALE_plugin>"); }, true, {}, {} },
+        { "length beyond the block",
+          [](const auto&) {
+              const auto text = "<Brimvale_Plugin>" + parts_xml + "</Brimvale_Plugin>";
+              return make_blob(text, static_cast<juce::uint32>(text.getNumBytesAsUTF8()) + 1000);
+          },
+          true, {}, {} },
+    };
+    return cases;
+}
+
+TEST(StateBlob, EveryBlobIsAcceptedOrRefusedWithItsOwnReport)
+{
+    for (const auto& blob_case : blob_cases())
+    {
+        SCOPED_TRACE(blob_case.name);
+        StateRig rig;
+        rig.curve.add_point(0.1f);
+        const auto good = rig.blob();
+        const auto before = rig.blob();
+        const auto undo_steps = rig.undo.getUndoDescriptions();
+        const auto log_start = rig.log_lines().size();
+
+        const auto bad = blob_case.make(good);
+        EXPECT_EQ(rig.state.set_plugin_state_from_data(bad.getData(), static_cast<int>(bad.getSize()), true, {}),
+                  blob_case.accepted);
+
+        auto lines = rig.log_lines();
+        lines.removeRange(0, log_start);
+        if (blob_case.accepted)
+        {
+            EXPECT_EQ(rig.state.get_patch_name(), "From Blob");
+            ASSERT_EQ(rig.curve.tree.getNumChildren(), 1);
+            EXPECT_EQ(static_cast<float>(rig.curve.tree.getChild(0)["x"]), 0.5f);
+            EXPECT_TRUE(rig.messages.isEmpty());
+            EXPECT_FALSE(lines.joinIntoString("\n").contains("ERROR"));
+            continue;
+        }
+
+        EXPECT_EQ(lines, juce::StringArray(error_line(blob_case.log_error)));
+        EXPECT_EQ(rig.messages,
+                  blob_case.user_error.isEmpty() ? juce::StringArray() : juce::StringArray("error: " + blob_case.user_error));
+        EXPECT_EQ(rig.blob(), before) << "a refused blob must leave the state as it was";
+        EXPECT_EQ(rig.undo.getUndoDescriptions(), undo_steps);
+    }
+}
+
+TEST(StateBlob, IsOneLineOfXmlBetweenTheHeaderAndAClosingZero)
+{
+    StateRig rig;
+    rig.state.set_patch_name("Layout", false);
+    const auto blob = rig.blob();
+    const auto* bytes = static_cast<const char*>(blob.getData());
+
+    ASSERT_GT(blob.getSize(), 9u);
+    EXPECT_EQ(juce::String(bytes, 4), "VC2!");
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes), blob_magic);
+    EXPECT_EQ(length_field(blob), blob.getSize() - 9);
+    EXPECT_EQ(bytes[blob.getSize() - 1], 0);
+
+    const auto text = blob_text(blob);
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
+    EXPECT_FALSE(text.containsAnyOf("\r\n"));
+
+    const auto xml = juce::parseXML(text);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), ProductInfo::PLUGIN_ID);
+    EXPECT_EQ(xml->getNumAttributes(), 0);
+    EXPECT_EQ(xml->getChildByName("PARAM")->getStringAttribute("id"), "clip_on");
+    const auto* parts = xml->getChildByName("PARTS");
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts, xml->getChildElement(xml->getNumChildElements() - 1));
+    EXPECT_EQ(parts->getStringAttribute("PATCH_NAME"), "Layout");
+    EXPECT_TRUE(parts->hasAttribute("object_id"));
+    EXPECT_EQ(parts->getChildElement(0)->getTagName(), "Gain_Curve");
+    EXPECT_EQ(parts->getChildElement(1)->getTagName(), "WAVE_1");
+}
+
+TEST(StateBlob, RoundTripIntoAFreshInstanceKeepsEverythingButThePatchFile)
+{
+    StateRig source;
+    source.curve.add_point(0.1f);
+    source.curve.add_point(0.7f);
+    source.wave.tree.setProperty("level", 0.9, nullptr);
+    source.wave.tree.appendChild(juce::ValueTree("wave_src").setProperty("wave_data", juce::var(juce::MemoryBlock("\x01\x02\x00\x7f", 4)), nullptr), nullptr);
+    source.set_host_value("master_gain", 2.0f);
+    source.set_host_value("clip_on", 0.0f);
+    source.state.set_patch_name("Deep Kick", false);
+    source.state.set_patch_filename("/patches/Deep Kick.Brimvale");
+    const auto blob = source.blob();
+
+    StateRig target;
+    target.set_host_value("velocity_on", 1.0f);
+    ASSERT_TRUE(target.state.set_plugin_state_from_data(blob.getData(), static_cast<int>(blob.getSize()), true, {}));
+
+    EXPECT_TRUE(target.curve.tree.isEquivalentTo(source.curve.tree));
+    EXPECT_TRUE(target.wave.tree.isEquivalentTo(source.wave.tree));
+    EXPECT_EQ(target.wave.tree.getChild(0)["wave_data"].getBinaryData()->getSize(), 4u);
+    EXPECT_FLOAT_EQ(target.host_value("master_gain"), 2.0f);
+    EXPECT_FLOAT_EQ(target.host_value("clip_on"), 0.0f);
+    EXPECT_FLOAT_EQ(target.host_value("velocity_on"), 0.0f) << "a parameter the blob holds at its default";
+    EXPECT_EQ(target.state.get_patch_name(), "Deep Kick");
+    EXPECT_EQ(target.state.get_patch_filename(), "");
+
+    pump_messages(600);
+    EXPECT_FALSE(target.state.is_dirty());
+}
+
+} // namespace
+} // namespace vlmr::test
