@@ -12,7 +12,8 @@ class FileUtilsFolder : public testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("file_utils", "");
+        // The runner's own temporary home: /tmp is shared by test processes running in parallel.
+        root = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getNonexistentChildFile("file_utils", "");
         ASSERT_TRUE(root.createDirectory());
     }
 
