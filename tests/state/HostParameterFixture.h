@@ -4,6 +4,7 @@
 #include "state/HostParameterLayout.h"
 #include "state/ParamDefRegistry.h"
 #include "state/VlmrUndoManager.h"
+#include "support/BareProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,7 +15,7 @@ namespace vlmr::test
 
 // A processor that only owns the real host parameter tree, built from the real layout
 // with an undo manager, as the model builds it.
-class ParameterOnlyProcessor : public juce::AudioProcessor, private Value2StringAccessor
+class ParameterOnlyProcessor : public BareProcessor, private Value2StringAccessor
 {
 public:
     explicit ParameterOnlyProcessor(VlmrUndoManager& undo_manager)
@@ -36,23 +37,6 @@ public:
     }
 
     juce::AudioProcessorValueTreeState host_state;
-
-    const juce::String getName() const override { return "ParameterOnly"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 
 private:
     juce::String value_to_string(const juce::String&, float) const override { return {}; }

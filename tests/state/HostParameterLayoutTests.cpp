@@ -1,5 +1,6 @@
 #include "state/HostParameterLayout.h"
 #include "state/ParamDefRegistry.h"
+#include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +24,12 @@ public:
     }
 };
 
-// The least processor that can own a parameter tree.
-class TreeOwner : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "TreeOwner"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-};
 
 class HostParameterLayoutTest : public ::testing::Test
 {
 protected:
     FakeTextHook hook;
-    TreeOwner processor;
+    BareProcessor processor;
     juce::AudioProcessorValueTreeState tree { processor, nullptr, "Brimvale_Plugin",
                                               create_host_parameter_layout(hook) };
 

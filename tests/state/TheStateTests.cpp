@@ -3,6 +3,7 @@
 #include "foundation/MessageThreadRelay.h"
 #include "identifiers/StateIds.h"
 #include "state/VlmrUndoManager.h"
+#include "support/BareProcessor.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -21,32 +22,13 @@ namespace vlmr
 namespace
 {
 
+using test::BareProcessor;
+
 const juce::Identifier gain_curve { "Gain_Curve" };
 const juce::Identifier wave_1 { "WAVE_1" };
 const juce::Identifier crv_pnt { "crv_pnt" };
 const juce::Identifier level { "level" };
 
-// Only what the parameter tree needs of a processor.
-class BareProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "bare"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-};
 
 juce::AudioProcessorValueTreeState::ParameterLayout make_layout()
 {
