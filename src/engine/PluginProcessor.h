@@ -1,18 +1,35 @@
 #pragma once
 
 #include "foundation/Logging.h"
+#include "foundation/Receiver.h"
+#include "foundation/ReleasePool.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
 
 namespace vlmr
 {
 
-// The product-independent instrument the host drives: one stereo output bus,
-// MIDI in, no audio in. The host's threads call it; settings and the timer are
-// message-thread only.
-class PluginProcessor : public juce::AudioProcessor, public Logging, private juce::Timer
+class Model;
+class Playhead;
+class UserMessage;
+class VlmrUndoManager;
+
+// The product-independent instrument the host drives: one stereo output bus, MIDI in, no audio
+// in. It owns the instance's services and cuts every host block into sub-blocks for the model.
+// Threads: processBlock runs on the host's audio thread and touches only `midi_sub_block`, the
+// play-head record (atomics) and the model's audio side; construction, destruction, the timer
+// and the editor belong to the message thread; the state calls may come on a host thread and
+// follow TheState's rules. `open_editors` is atomic; `editor_height` is message-thread only.
+class PluginProcessor : public juce::AudioProcessor, public Logging, public Receiver, private juce::Timer
 {
 public:
+    static constexpr int sub_block_samples = 256;
+    static constexpr int num_voices = 15;
+    static constexpr int settings_reload_interval_ms = 1000;
+
     PluginProcessor();
     ~PluginProcessor() override;
 
@@ -22,11 +39,16 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
+    bool supportsMPE() const override;
     bool isMidiEffect() const override;
+    void reset() override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -40,9 +62,25 @@ public:
     void getStateInformation(juce::MemoryBlock& dest) override;
     void setStateInformation(const void* data, int size) override;
 
-    // The per-user settings file; reloaded every second so that changes another
-    // instance wrote take effect here.
+    // The editor the host asked for; the framework owns it.
+    virtual juce::AudioProcessorEditor* create_ui() = 0;
+    // Shares the ownership of the model; never empty between construction and destruction.
+    virtual std::shared_ptr<Model> get_model() const = 0;
+
+    ReleasePool::Handle release_pool;
+    // The per-user settings file; reloaded every second so that changes another instance wrote
+    // take effect here.
     juce::PropertiesFile settings;
+    std::shared_ptr<VlmrUndoManager> undo_manager;
+    const int max_sub_block = sub_block_samples;
+    const int voice_count = num_voices;
+    std::shared_ptr<Playhead> playhead;
+    std::shared_ptr<UserMessage> user_message;
+    // The MIDI of the current sub-block, re-timed to its start; audio thread.
+    juce::MidiBuffer midi_sub_block;
+    // The editor's height as last laid out, so that a reopened editor keeps its size; -1 none.
+    int editor_height = -1;
+    std::atomic<int> open_editors { 0 };
 
 protected:
     // Runs after each settings reload.
@@ -50,6 +88,7 @@ protected:
 
 private:
     void timerCallback() override;
+    void copy_sub_block_midi(const juce::MidiBuffer& midi, int start, int n) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -1,22 +1,42 @@
 #include "engine/VoskProcessor.h"
 
-#include "identifiers/ProductInfo.h"
-#include "state/HostParameterLayout.h"
+#include "engine/VoskModel.h"
 
 namespace vlmr
 {
 
-VoskProcessor::VoskProcessor()
-    : host_state(std::make_unique<juce::AudioProcessorValueTreeState>(
-          *this, nullptr, juce::Identifier(ProductInfo::PLUGIN_ID), create_host_parameter_layout(*this)))
+namespace
 {
+// A Linux host that has not attached its run loop calls from its own thread while the framework
+// runs the message loop on a thread of its own; the model graph is built and taken down with
+// that loop held, so that no timer or posted call of the instance runs meanwhile.
+std::shared_ptr<VoskModel> build_model(PluginProcessor& processor)
+{
+    const juce::MessageManagerLock message_thread_held;
+    return std::make_shared<VoskModel>(processor);
+}
+} // namespace
+
+VoskProcessor::VoskProcessor() : model(build_model(*this)) {}
+
+VoskProcessor::~VoskProcessor()
+{
+    const juce::MessageManagerLock message_thread_held;
+    model.reset();
 }
 
 bool VoskProcessor::supportsMPE() const { return false; }
 
-juce::String VoskProcessor::value_to_string(const juce::String&, float) const { return {}; }
+// The product editor comes later; until then the host shows the parameters.
+juce::AudioProcessorEditor* VoskProcessor::create_ui()
+{
+    return new juce::GenericAudioProcessorEditor(*this);
+}
 
-juce::AudioProcessorValueTreeState& VoskProcessor::get_host_state() { return *host_state; }
+std::shared_ptr<Model> VoskProcessor::get_model() const
+{
+    return model;
+}
 
 } // namespace vlmr
 

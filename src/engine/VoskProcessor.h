@@ -1,32 +1,32 @@
 #pragma once
 
 #include "engine/PluginProcessor.h"
-#include "state/Value2StringAccessor.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
 namespace vlmr
 {
 
-// The product processor: the product parts on top of the generic instrument.
-// host_state is built once in the constructor on the message thread; the framework
-// guards its own parameter values (atomics) for the host's threads.
-class VoskProcessor : public PluginProcessor, public Value2StringAccessor
+class VoskModel;
+
+// The product processor: the generic instrument with the product model.
+// Threads: `model` is made in the constructor and released first in the destructor, both on
+// the message thread; in between it never changes, so any thread may read it.
+class VoskProcessor : public PluginProcessor
 {
 public:
     VoskProcessor();
+    ~VoskProcessor() override;
 
     bool supportsMPE() const override;
 
-    // No parameter has a text of its own yet: every value shows as its number.
-    juce::String value_to_string(const juce::String& id, float value) const override;
+    juce::AudioProcessorEditor* create_ui() override;
+    std::shared_ptr<Model> get_model() const override;
 
-    juce::AudioProcessorValueTreeState& get_host_state();
+    std::shared_ptr<VoskModel> model;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState> host_state;
+    JUCE_DECLARE_NON_COPYABLE(VoskProcessor)
 };
 
 } // namespace vlmr

@@ -1,5 +1,7 @@
 #include "foundation/UserMessage.h"
 
+#include "foundation/DelayedCall.h"
+
 #include <juce_events/juce_events.h>
 
 namespace vlmr
@@ -7,11 +9,6 @@ namespace vlmr
 
 namespace
 {
-void call_after_delay(int delay_ms, std::function<void()> fn)
-{
-    juce::Timer::callAfterDelay(delay_ms, std::move(fn));
-}
-
 bool is_message_thread_or_none()
 {
     const auto* message_manager = juce::MessageManager::getInstanceWithoutCreating();

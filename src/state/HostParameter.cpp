@@ -18,6 +18,14 @@ HostParameter::HostParameter(juce::AudioParameterFloat& bound, int decimals, boo
 
 HostParameter::~HostParameter()
 {
+    unbind();
+}
+
+void HostParameter::unbind()
+{
+    if (! bound)
+        return;
+    bound = false;
     // The framework takes its listener lock here, so a host thread still inside
     // parameterValueChanged finishes before the relays go.
     parameter->removeListener(this);

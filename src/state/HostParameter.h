@@ -29,6 +29,11 @@ public:
     void end_gesture() override;
     const juce::NormalisableRange<float>& get_range() const override;
 
+    // Stops listening to the framework's parameter for good. Published parameter maps may keep
+    // this object alive in the release pool after the instance's parameter tree is gone, so the
+    // owner of the maps unbinds it while the tree still exists. Message thread.
+    void unbind();
+
     void parameterValueChanged(int index, float new_value01) override;
     void parameterGestureChanged(int index, bool starting) override;
 
@@ -40,6 +45,7 @@ private:
 
     juce::AudioParameterFloat* parameter;
     bool notify_from_any_thread;
+    bool bound = true;
 
     std::atomic<float> pending_value01 { 0.0f };
     std::atomic<bool> pending_gesture { false };

@@ -2,6 +2,7 @@
 
 #include "engine/Voice.h"
 #include "identifiers/StateIds.h"
+#include "state/HostParameter.h"
 #include "state/ParamDefRegistry.h"
 
 namespace vlmr
@@ -46,6 +47,15 @@ ParamRegistry::ParamRegistry(juce::AudioProcessorValueTreeState& host_state, Vlm
             (*host_entries)[def.id] = std::make_shared<PluginParam>(*parameter, def.decimals, num_voices);
     }
     params.store_and_adopt(std::move(host_entries));
+}
+
+ParamRegistry::~ParamRegistry()
+{
+    // Published maps may stay in the release pool after this registry, and then after the
+    // instance's parameter tree: their host parameters must stop listening to it while it exists.
+    for (const auto& entry : *params.get_latest())
+        if (auto* host_parameter = dynamic_cast<HostParameter*>(entry.second->value.get()))
+            host_parameter->unbind();
 }
 
 void ParamRegistry::on_child_added(juce::ValueTree&, juce::ValueTree& child)

@@ -35,7 +35,9 @@ public:
     // Samples between two modulation refreshes, globally and per voice.
     static constexpr int control_interval_samples = 512;
 
+    // The host parameter tree must outlive the registry.
     ParamRegistry(juce::AudioProcessorValueTreeState& host_state, VlmrUndoManager* undo_manager, int num_voices);
+    ~ParamRegistry() override;
 
     void on_child_added(juce::ValueTree& parent, juce::ValueTree& child) override;
     void on_child_removed(juce::ValueTree& parent, juce::ValueTree& child, int index) override;

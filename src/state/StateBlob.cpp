@@ -12,9 +12,26 @@ void write_state_blob(const juce::ValueTree& tree, juce::MemoryBlock& dest)
         juce::AudioProcessor::copyXmlToBinary(*xml, dest);
 }
 
+namespace
+{
+constexpr int header_bytes = 8; // magic and length
+
+// The framework decodes the text without checking it: a character cut off at the end of the
+// text (a truncated file) or a broken one inside it makes its parser read past the text.
+bool text_is_valid_utf8(const void* data, int size)
+{
+    if (size <= header_bytes)
+        return true; // nothing to decode; the framework refuses the block anyway
+    const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
+    const int text_bytes = juce::jmin(size - header_bytes, length);
+    return text_bytes <= 0
+           || juce::CharPointer_UTF8::isValidString(static_cast<const char*>(data) + header_bytes, text_bytes);
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> read_state_blob(const void* data, int size)
 {
-    if (data == nullptr)
+    if (data == nullptr || ! text_is_valid_utf8(data, size))
         return nullptr;
     return juce::AudioProcessor::getXmlFromBinary(data, size);
 }

@@ -16,7 +16,7 @@ namespace vlmr
 // Replaces the block's contents with the tree's blob.
 void write_state_blob(const juce::ValueTree& tree, juce::MemoryBlock& dest);
 
-// The XML of a block that has the magic, a positive length and parsable text; a length
+// The XML of a block that has the magic, a positive length and parsable UTF-8 text; a length
 // beyond the block reads to the block's end. Null for anything else.
 std::unique_ptr<juce::XmlElement> read_state_blob(const void* data, int size);
 

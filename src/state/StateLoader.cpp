@@ -4,6 +4,7 @@
 #include "state/StateLoader.h"
 
 #include "foundation/DeferredCall.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"
 #include "state/ParamRegistry.h"
@@ -237,7 +238,7 @@ void TheState::finish_state_load(bool property_refused)
     });
 
     ++dirty_delay_count;
-    juce::Timer::callAfterDelay(dirty_settle_delay_ms, [weak = self_reference, property_refused] {
+    call_after_delay(dirty_settle_delay_ms, [weak = self_reference, property_refused] {
         if (auto* receiver = weak.get())
         {
             auto& self = *static_cast<TheState*>(receiver);

@@ -73,6 +73,9 @@ TEST(MessageThreadRelay, AllocationCounterSeesAllocationsOfThisThread)
 {
     test::ScopedAllocationCounter counter;
     auto allocated = std::make_unique<int>(1);
+    // Escapes, so that the compiler may not leave out the allocation of an unused object.
+    int* volatile escaped = allocated.get();
+    static_cast<void>(escaped);
     EXPECT_EQ(counter.get_count(), 1u);
 }
 

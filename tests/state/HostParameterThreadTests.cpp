@@ -1,46 +1,13 @@
 #include "HostParameterFixture.h"
+#include "foundation/AllocationCounter.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <thread>
 #include <vector>
-
-// Counts the allocations of threads that ask for it. The replacement serves the whole
-// runner, but counts only while the calling thread's flag is raised.
-namespace
-{
-thread_local bool count_allocations = false;
-std::atomic<long> counted_allocations { 0 };
-
-void* allocate(std::size_t size)
-{
-    if (count_allocations)
-        ++counted_allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate(size); } catch (...) { return nullptr; }
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace vlmr::test
 {
@@ -76,9 +43,9 @@ TEST(HostParameterThreads, AutomationWhileSlotsComeAndGoNeverEmitsOffTheMessageT
     float last_value = -1.0f;
     constexpr float final_value = 0.625f;
 
-    counted_allocations = 0;
+    std::atomic<size_t> counted_allocations { 0 };
     std::thread host([&] {
-        count_allocations = true;
+        const ScopedAllocationCounter allocations;
         for (int i = 0; ! stop || i < 20000; ++i)
         {
             if (i % 1000 == 0)
@@ -89,7 +56,7 @@ TEST(HostParameterThreads, AutomationWhileSlotsComeAndGoNeverEmitsOffTheMessageT
             ++changes;
         }
         parameter.setValueNotifyingHost(final_value);
-        count_allocations = false;
+        counted_allocations = allocations.get_count();
     });
 
     // Enough rounds to span many hub ticks while the host keeps automating.
@@ -106,7 +73,7 @@ TEST(HostParameterThreads, AutomationWhileSlotsComeAndGoNeverEmitsOffTheMessageT
 
     EXPECT_TRUE(pump_until([&] { return last_value == final_value; }));
     EXPECT_EQ(off_thread_calls, 0);
-    EXPECT_EQ(counted_allocations, 0) << "over " << changes << " changes";
+    EXPECT_EQ(counted_allocations, 0u) << "over " << changes << " changes";
 }
 
 } // namespace

@@ -429,6 +429,33 @@ TEST_F(ParamRegistryTest, HasModulationFollowsTheNewestRoutings)
 }
 
 //==============================================================================
+// Retired maps wait in the process-wide release pool, which another instance may keep alive
+// long after this one is gone: their host parameters must let go of this instance's parameter
+// tree with the registry, or the pool's sweep reaches into freed parameters.
+TEST(ParamRegistryLifetime, HostParametersLetGoOfTheParameterTreeWithTheRegistry)
+{
+    ReleasePool::Handle other_instance_pool;
+    auto host = std::make_unique<HostParameterRig>();
+    auto registry = std::make_shared<ParamRegistry>(host->processor.host_state, &host->undo_manager,
+                                                    SynthRig::num_voices);
+    juce::ValueTree source(StateIds::MAIN_ADSR);
+    auto setting = make_dyn_param("A");
+    source.appendChild(setting, nullptr);
+    registry->on_child_added(source, setting); // retires the first map into the pool
+
+    auto gain = registry->get_param("master_gain");
+    Receiver receiver;
+    int emits = 0;
+    gain->value->_on_value01_changed.connect(receiver, [&emits](float) { ++emits; });
+    registry.reset();
+    host->processor.parameter("master_gain").setValueNotifyingHost(0.9f);
+    EXPECT_EQ(emits, 0);
+
+    gain.reset();
+    host.reset();
+    other_instance_pool->timerCallback();
+}
+
 TEST(DynParamNodes, SyncKeepsTheLastDuplicateDropsStrangersAndAppendsWhatIsMissing)
 {
     auto tree = make_state_node(StateIds::MAIN_ADSR);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace vlmr::test
 {
@@ -24,6 +25,18 @@ juce::MemoryBlock make_blob(const juce::String& text, std::optional<juce::uint32
     out.writeInt(static_cast<int>(length.value_or(static_cast<juce::uint32>(text.getNumBytesAsUTF8()))));
     out.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
     out.writeByte(0);
+    out.flush();
+    return block;
+}
+
+// A blob of raw text bytes, which need not be UTF-8.
+juce::MemoryBlock make_raw_blob(const std::string& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(static_cast<int>(blob_magic));
+    out.writeInt(static_cast<int>(text.size()));
+    out.write(text.data(), text.size());
     out.flush();
     return block;
 }
@@ -80,6 +93,22 @@ const std::vector<BlobCase>& blob_cases()
           "con't load plugin state as it has wrong type - no tag 'Brimvale_Plugin'", "Can't load - invalid format" },
         { "no PARTS", [](const auto&) { return make_blob("<Brimvale_Plugin><PARAM id=\"master_gain\" value=\"2\"/></Brimvale_Plugin>"); },
           false, "can't load plugin state as the format is incorrect.", {} },
+        // A truncated file can end inside a character of a non-ASCII patch name; without the
+        // closing zero the framework's parser used to read past the text.
+        { "text ends inside a character",
+          [](const auto&) { return make_raw_blob("<Brimvale_Plugin><PARTS PATCH_NAME=\"Kick \xe2\x82"); }, false,
+          "can't load plugin state as it is empty", "Can't load - invalid format!" },
+        { "broken character inside the text",
+          [](const auto&) {
+              return make_raw_blob("<Brimvale_Plugin><PARTS PATCH_NAME=\"Kick \xff\xc3\"/></Brimvale_Plugin>");
+          },
+          false, "can't load plugin state as it is empty", "Can't load - invalid format!" },
+        { "characters beyond ASCII",
+          [](const auto&) {
+              return make_blob(juce::String(juce::CharPointer_UTF8("<Brimvale_Plugin note=\"B\xc3\xa4sse \xe2\x80\x93 \xf0\x9f\xa5\x81\">"))
+                               + parts_xml + "</Brimvale_Plugin>");
+          },
+          true, {}, {} },
         { "root in other letter case",
           [](const auto&) { return make_blob("<BRIMVALE_plugin>" + parts_xml + "</BRIMVALE_plugin>"); }, true, {}, {} },
         { "length beyond the block",

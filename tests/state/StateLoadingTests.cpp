@@ -213,7 +213,12 @@ void restore_from_host_thread(StateRig& rig, const juce::MemoryBlock& blob, std:
 {
     std::thread host([&] {
         rig.state.set_plugin_state_from_data(blob.getData(), static_cast<int>(blob.getSize()), true, {});
-        loaded_on_return = rig.curve.tree.getNumChildren() == 2;
+        {
+            // A posted load may be running on the message thread right now: the tree is only
+            // looked at while that thread is held.
+            const juce::MessageManagerLock message_thread_held;
+            loaded_on_return = rig.curve.tree.getNumChildren() == 2;
+        }
         done = true;
     });
     EXPECT_TRUE(pump_until([&] { return done.load(); }, 10000));

@@ -1,0 +1,39 @@
+// A state replacement with a tree that is almost right: the part checks and repairs, the
+// host parameter copy and the undo transaction of a load, fed by edits of a valid state.
+
+#include "FuzzEnvironment.h"
+#include "FuzzStateRig.h"
+#include "FuzzTarget.h"
+#include "TreeMutator.h"
+
+namespace
+{
+struct TreeRig
+{
+    vlmr::fuzz::FuzzStateRig state;
+    const juce::ValueTree valid_state = state.save_tree();
+};
+
+TreeRig& rig()
+{
+    static TreeRig instance;
+    return instance;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    vlmr::fuzz::start_environment();
+    rig();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto& tree_rig = rig();
+    const auto tree = vlmr::fuzz::mutate_tree(tree_rig.valid_state, data, size);
+    tree_rig.state.get_state().set_plugin_state(tree, "fuzz", {});
+    tree_rig.state.check_saved_state();
+    tree_rig.state.restore_initial_state();
+    return 0;
+}

@@ -1,0 +1,189 @@
+#include "TreeMutator.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <limits>
+#include <vector>
+
+namespace vlmr::fuzz
+{
+
+namespace
+{
+// Far beyond what a sensible state has, yet small enough for a quick run per input.
+constexpr int max_edits = 64;
+// Copies of copies would otherwise double the tree with every edit.
+constexpr std::size_t max_nodes = 5000;
+
+enum class Edit : std::uint8_t
+{
+    set_property,
+    remove_property,
+    remove_child,
+    copy_node,
+    add_node,
+    move_child,
+    retype_node,
+    kMaxValue = retype_node // the name FuzzedDataProvider::ConsumeEnum looks for
+};
+
+class Mutator
+{
+public:
+    Mutator(const juce::ValueTree& valid_state, FuzzedDataProvider& input)
+        : root(valid_state.createCopy()), in(input)
+    {
+        collect_names(root);
+    }
+
+    juce::ValueTree run()
+    {
+        for (int i = 0; i < max_edits && in.remaining_bytes() > 0; ++i)
+            apply(in.ConsumeEnum<Edit>());
+        return root;
+    }
+
+private:
+    void collect_names(const juce::ValueTree& node)
+    {
+        types.addIfNotAlreadyThere(node.getType().toString());
+        for (int i = 0; i < node.getNumProperties(); ++i)
+            names.addIfNotAlreadyThere(node.getPropertyName(i).toString());
+        for (const auto& child : node)
+            collect_names(child);
+    }
+
+    // Every node in document order; index 0 is the root.
+    std::vector<juce::ValueTree> nodes() const
+    {
+        std::vector<juce::ValueTree> all;
+        add_with_descendants(root, all);
+        return all;
+    }
+
+    static void add_with_descendants(const juce::ValueTree& node, std::vector<juce::ValueTree>& all)
+    {
+        all.push_back(node);
+        for (const auto& child : node)
+            add_with_descendants(child, all);
+    }
+
+    juce::ValueTree pick_node(bool allow_root)
+    {
+        const auto all = nodes();
+        const auto first = allow_root ? 0u : 1u;
+        if (all.size() <= first)
+            return {};
+        return all[in.ConsumeIntegralInRange<std::size_t>(first, all.size() - 1)];
+    }
+
+    juce::String pick(const juce::StringArray& list)
+    {
+        if (in.ConsumeBool())
+            return list[in.ConsumeIntegralInRange<int>(0, list.size() - 1)];
+        return juce::String::fromUTF8(in.ConsumeRandomLengthString(24).c_str());
+    }
+
+    // A state only ever arrives as XML, so its names are XML names: letters, digits and
+    // "_.-", not starting with a digit, dot or dash.
+    juce::Identifier pick_identifier(const juce::StringArray& list)
+    {
+        auto name = pick(list).retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.-");
+        if (name.isEmpty() || ! (juce::CharacterFunctions::isLetter(name[0]) || name[0] == '_'))
+            name = "_" + name;
+        return name;
+    }
+
+    static std::size_t count_nodes(const juce::ValueTree& node)
+    {
+        std::size_t count = 1;
+        for (const auto& child : node)
+            count += count_nodes(child);
+        return count;
+    }
+
+    juce::var make_value()
+    {
+        switch (in.ConsumeIntegralInRange<int>(0, 7))
+        {
+            case 0: return in.ConsumeIntegral<int>();
+            case 1: return in.ConsumeFloatingPoint<double>();
+            case 2: return in.ConsumeBool() ? std::numeric_limits<double>::quiet_NaN()
+                                            : std::numeric_limits<double>::infinity() * (in.ConsumeBool() ? 1 : -1);
+            case 3: return in.ConsumeBool();
+            case 4: return juce::String::fromUTF8(in.ConsumeRandomLengthString(64).c_str());
+            case 5:
+            {
+                const auto bytes = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 4096));
+                return juce::var(juce::MemoryBlock(bytes.data(), bytes.size()));
+            }
+            case 6: return juce::var(juce::Array<juce::var> { in.ConsumeIntegral<int>(), in.ConsumeFloatingPoint<double>() });
+            default: return {};
+        }
+    }
+
+    void apply(Edit edit)
+    {
+        switch (edit)
+        {
+            case Edit::set_property:
+                if (auto node = pick_node(true); node.isValid())
+                    node.setProperty(pick_identifier(names), make_value(), nullptr);
+                break;
+            case Edit::remove_property:
+                if (auto node = pick_node(true); node.isValid() && node.getNumProperties() > 0)
+                    node.removeProperty(node.getPropertyName(in.ConsumeIntegralInRange<int>(0, node.getNumProperties() - 1)),
+                                        nullptr);
+                break;
+            case Edit::remove_child:
+                if (auto node = pick_node(false); node.isValid())
+                    node.getParent().removeChild(node, nullptr);
+                break;
+            case Edit::copy_node:
+            {
+                const auto source = pick_node(false);
+                auto target = pick_node(true);
+                if (source.isValid() && target.isValid() && count_nodes(root) + count_nodes(source) <= max_nodes)
+                    target.appendChild(source.createCopy(), nullptr);
+                break;
+            }
+            case Edit::add_node:
+                if (auto parent = pick_node(true); parent.isValid())
+                    parent.appendChild(juce::ValueTree(pick_identifier(types)), nullptr);
+                break;
+            case Edit::move_child:
+                if (auto node = pick_node(true); node.isValid() && node.getNumChildren() > 1)
+                {
+                    const int last = node.getNumChildren() - 1;
+                    node.moveChild(in.ConsumeIntegralInRange<int>(0, last), in.ConsumeIntegralInRange<int>(0, last),
+                                   nullptr);
+                }
+                break;
+            case Edit::retype_node:
+                if (auto node = pick_node(false); node.isValid())
+                {
+                    juce::ValueTree renamed(pick_identifier(types));
+                    renamed.copyPropertiesAndChildrenFrom(node, nullptr);
+                    auto parent = node.getParent();
+                    const int index = parent.indexOf(node);
+                    parent.removeChild(index, nullptr);
+                    parent.addChild(renamed, index, nullptr);
+                }
+                break;
+        }
+    }
+
+    juce::ValueTree root;
+    FuzzedDataProvider& in;
+    juce::StringArray names;
+    juce::StringArray types;
+};
+} // namespace
+
+juce::ValueTree mutate_tree(const juce::ValueTree& valid_state, const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    return Mutator(valid_state, input).run();
+}
+
+} // namespace vlmr::fuzz

@@ -1,0 +1,53 @@
+#include "engine/HostStateTree.h"
+
+#include "foundation/LockWithCounter.h"
+#include "state/VlmrUndoManager.h"
+
+namespace vlmr
+{
+
+namespace
+{
+const juce::Identifier id_property { "id" };
+const juce::Identifier value_property { "value" };
+} // namespace
+
+HostStateTree::HostStateTree(juce::AudioProcessor& processor, VlmrUndoManager* undo_manager,
+                             const juce::Identifier& root_type, ParameterLayout layout)
+    : juce::AudioProcessorValueTreeState(processor, nullptr, root_type, std::move(layout)), history(undo_manager)
+{
+}
+
+// Replaces the framework's periodic copy, which would go through its (absent) undo manager.
+void HostStateTree::timerCallback()
+{
+    copy_values_to_tree_undoable();
+}
+
+void HostStateTree::copy_values_to_tree_undoable()
+{
+    jassert(juce::MessageManager::existsAndIsCurrentThread());
+    if (state_lock == nullptr)
+    {
+        write_changed_values();
+        return;
+    }
+    const LockWithCounter::ScopedLock guard(*state_lock);
+    write_changed_values();
+}
+
+void HostStateTree::write_changed_values()
+{
+    for (auto child : state)
+    {
+        // The framework's own per-parameter value, the one its copy would write.
+        const auto* value = getRawParameterValue(child.getProperty(id_property).toString());
+        if (value == nullptr || ! child.hasProperty(value_property))
+            continue;
+        const float current = value->load();
+        if (static_cast<float>(child.getProperty(value_property)) != current)
+            child.setProperty(value_property, current, history);
+    }
+}
+
+} // namespace vlmr

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace vlmr
+{
+
+class LockWithCounter;
+class VlmrUndoManager;
+
+// The host parameter tree. The framework's own tree records every parameter change in the undo
+// history when it copies the parameter values into the tree, and a host that saves its project
+// on a worker thread would then write the undo history (which has no lock) off the message
+// thread. This tree therefore has no undo manager of its own: its periodic copy on the message
+// thread writes changed values through the undo manager itself, while a copy made by a save on
+// any other thread writes them without undo.
+// Threads: built and destroyed on the message thread; the periodic copy runs there under the
+// state lock; copyState may run on any thread (the state lock is the caller's).
+class HostStateTree : public juce::AudioProcessorValueTreeState
+{
+public:
+    HostStateTree(juce::AudioProcessor& processor, VlmrUndoManager* undo_manager, const juce::Identifier& root_type,
+                  ParameterLayout layout);
+
+    // The lock that host-thread saves hold; set once the model has made it.
+    void set_state_lock(LockWithCounter* lock) noexcept { state_lock = lock; }
+
+    // Writes every parameter value that differs from its tree property into the tree through
+    // the undo manager. Message thread.
+    void copy_values_to_tree_undoable();
+
+private:
+    void timerCallback() override;
+    void write_changed_values();
+
+    VlmrUndoManager* const history;
+    LockWithCounter* state_lock = nullptr;
+};
+
+} // namespace vlmr

@@ -1,0 +1,185 @@
+#include "engine/VoskSynth.h"
+
+#include "engine/VoskCurve.h"
+#include "engine/VoskFadeConverter.h"
+#include "engine/VoskVoice.h"
+#include "engine/WaveState.h"
+#include "state/ParamRegistry.h"
+#include "state/PluginParam.h"
+
+#include <limits>
+
+namespace vlmr
+{
+
+namespace
+{
+// The bound parameters. The first six are the fades; every one but master_gain and
+// velocity_on shapes the kick and re-renders it.
+enum Handle
+{
+    fade_1_center, fade_1_length, fade_2_center, fade_2_length, fade_out_center, fade_out_length,
+    master_gain_handle,
+    crv_gain, crv_sat, crv_pitch, crv_cutoff, crv_reso, crv_dirt,
+    punch_protect_on, clip_on,
+    wave_1_gain, wave_2_gain, wave_3_gain,
+    wave_1_phase, wave_2_phase, wave_3_phase,
+    wave_1_offset, wave_2_offset, wave_3_offset,
+    wave_1_pitch, wave_2_pitch, wave_3_pitch,
+    wave_1_mute, wave_2_mute, wave_3_mute,
+    wave_1_solo, wave_2_solo, wave_3_solo,
+    velocity_on_handle,
+    num_handles
+};
+
+constexpr std::array<const char*, num_handles> handle_ids {
+    "fade_1_center", "fade_1_length", "fade_2_center", "fade_2_length", "fade_out_center", "fade_out_length",
+    "master_gain",
+    "crv_gain", "crv_sat", "crv_pitch", "crv_cutoff", "crv_reso", "crv_dirt",
+    "punch_protect_on", "clip_on",
+    "wave_1_gain", "wave_2_gain", "wave_3_gain",
+    "wave_1_phase", "wave_2_phase", "wave_3_phase",
+    "wave_1_offset", "wave_2_offset", "wave_3_offset",
+    "wave_1_pitch", "wave_2_pitch", "wave_3_pitch",
+    "wave_1_mute", "wave_2_mute", "wave_3_mute",
+    "wave_1_solo", "wave_2_solo", "wave_3_solo",
+    "velocity_on",
+};
+
+// The renderer's curve slots take the curves in this order.
+constexpr std::array<const char*, num_curve_slots> curve_ids { "crv_gain", "crv_sat",  "crv_pitch",
+                                                               "crv_cutoff", "crv_reso", "crv_dirt" };
+
+// The phase parameters span -1..1; the renderer takes seconds: +-2 ms for TRANSIENT,
+// +-20 ms for BODY and TAIL.
+constexpr std::array<float, num_wave_parts> phase_seconds { 0.002f, 0.02f, 0.02f };
+
+constexpr float crossover_hz = 100.0f;
+// The two switches count as on well below their 0.5 midpoint.
+constexpr float switch_threshold = 0.1f;
+} // namespace
+
+VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_sources_,
+                     std::shared_ptr<ParamRegistry> params_, const CurveTable& curves,
+                     std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states_,
+                     AudibilityFn is_wave_audible_)
+    : Synth(num_voices_, std::move(mod_sources_), std::move(params_)),
+      wave_states(std::move(wave_states_)),
+      is_wave_audible(std::move(is_wave_audible_))
+{
+    param_handles.reserve(num_handles);
+    for (const auto* id : handle_ids)
+    {
+        param_handles.push_back(params != nullptr ? params->get_param(id) : nullptr);
+        if (param_handles.size() == fade_out_length + 1 && param_handles[fade_1_center] != nullptr
+            && param_handles[fade_2_center] != nullptr)
+            fade_converter = std::make_shared<VoskFadeConverter>(param_handles[fade_1_center],
+                                                                 param_handles[fade_2_center]);
+    }
+    master_gain = param_handles[master_gain_handle];
+    velocity_on = param_handles[velocity_on_handle];
+    for (size_t slot = 0; slot < num_curve_slots; ++slot)
+        curve_handles[slot] = curves[curve_ids[slot]];
+    vosk_voices.reserve(static_cast<size_t>(juce::jmax(0, num_voices)));
+
+    for (size_t i = 0; i < param_handles.size(); ++i)
+        if (i != master_gain_handle && i != velocity_on_handle && param_handles[i] != nullptr)
+            param_handles[i]->value->_on_value01_changed.connect(*this, [this](float) { mark_dirty(); });
+    for (auto& wave : wave_states)
+        if (wave != nullptr)
+            wave->_on_source_changed.connect(*this, [this] { mark_dirty(); });
+    for (auto& curve : curve_handles)
+        if (curve != nullptr)
+            curve->_on_points_changed.connect(*this, [this] { mark_dirty(); });
+
+    update_kick();
+    startTimer(render_interval_ms);
+}
+
+VoskSynth::~VoskSynth()
+{
+    stopTimer();
+    unlink_all();
+}
+
+void VoskSynth::on_voice_added(Voice& voice)
+{
+    if (auto* vosk_voice = dynamic_cast<VoskVoice*>(&voice))
+        vosk_voices.push_back(vosk_voice);
+}
+
+void VoskSynth::on_sample_rate_changed(double rate)
+{
+    renderer.sample_rate = rate;
+    mark_dirty();
+}
+
+void VoskSynth::timerCallback()
+{
+    update_kick();
+}
+
+void VoskSynth::update_kick()
+{
+    if (renderer.is_rendering() || ! kick_dirty.load())
+        return;
+    // Cleared before anything is read: a change that arrives while the render runs
+    // renders again at a later tick.
+    kick_dirty.store(false);
+    fill_inputs();
+    RenderedKick rendered;
+    renderer.render(rendered);
+    kick_slot.store(std::move(rendered.samples));
+    render_id = rendered.render_id;
+    _on_kick_rendered.emit(render_id);
+}
+
+std::shared_ptr<PluginParam> VoskSynth::handle(int which) const
+{
+    return param_handles[static_cast<size_t>(which)];
+}
+
+void VoskSynth::fill_inputs()
+{
+    // A missing parameter reads as NaN, which the renderer replaces by the default.
+    auto value_of = [this](int which) {
+        const auto param = handle(which);
+        return param != nullptr ? param->get_value() : std::numeric_limits<float>::quiet_NaN();
+    };
+    auto& in = renderer.inputs;
+    in.fade_1_center = value_of(fade_1_center);
+    in.fade_1_length = value_of(fade_1_length);
+    in.fade_2_position = fade_converter != nullptr ? fade_converter->fade_2_position()
+                                                   : std::numeric_limits<float>::quiet_NaN();
+    in.fade_2_length = value_of(fade_2_length);
+    in.fade_out_center = value_of(fade_out_center);
+    in.fade_out_length = value_of(fade_out_length);
+    in.crossover_hz = crossover_hz;
+    in.punch_protect = value_of(punch_protect_on) > switch_threshold;
+    in.clip = value_of(clip_on) > switch_threshold;
+
+    for (int slot = 0; slot < num_curve_slots; ++slot)
+    {
+        auto& curve_input = in.curves[static_cast<size_t>(slot)];
+        const auto& curve = curve_handles[static_cast<size_t>(slot)];
+        curve_input.level = value_of(crv_gain + slot);
+        curve_input.points.clearQuick();
+        if (curve != nullptr)
+            if (const auto points = curve->get_points())
+                curve_input.points = *points;
+    }
+
+    for (int k = 0; k < num_wave_parts; ++k)
+    {
+        const auto part = static_cast<size_t>(k);
+        auto& settings = in.parts[part];
+        settings.gain_db = value_of(wave_1_gain + k);
+        settings.phase = value_of(wave_1_phase + k) * phase_seconds[part];
+        settings.offset = value_of(wave_1_offset + k);
+        settings.pitch = value_of(wave_1_pitch + k);
+        in.audible[part] = is_wave_audible != nullptr ? is_wave_audible(k) : true;
+        in.playback[part] = wave_states[part] != nullptr ? wave_states[part]->get_playback() : nullptr;
+    }
+}
+
+} // namespace vlmr

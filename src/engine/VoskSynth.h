@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/KickRenderer.h"
+#include "engine/Synth.h"
+#include "foundation/Receiver.h"
+#include "foundation/ReleasePool.h"
+#include "foundation/SharedSlot.h"
+#include "foundation/Signal.h"
+#include "modulation/CurveTable.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vlmr
+{
+
+class PluginParam;
+class VoskCurve;
+class VoskFadeConverter;
+class VoskVoice;
+class WaveState;
+
+// The product's synthesiser: it owns the kick renderer, re-renders the kick on the message
+// thread within one 50 ms tick after anything that shapes it has changed, and publishes it for
+// the voices, which adopt it at their next note start.
+// Threads: construction, the timer, update_kick, the renderer and the publication run on the
+// message thread; mark_dirty may run on any thread (host automation) and only sets the atomic
+// `kick_dirty`; the voices read `kick_slot` on the audio thread with a single try of its flag
+// and read the master_gain and velocity_on handles through their lock-free value reads.
+class VoskSynth : public Synth, private juce::Timer, public Receiver
+{
+public:
+    using Kick = juce::Array<float>;
+    // Whether wave part 0, 1 or 2 sounds under the mute and solo switches; message thread.
+    using AudibilityFn = std::function<bool(int part)>;
+
+    static constexpr int render_interval_ms = 50;
+
+    // `curves` holds the six curves by their parameter ids (crv_gain ... crv_dirt); the wave
+    // states are WAVE_1 to WAVE_3. Renders the first kick (empty while no rate is known) and
+    // starts the render timer.
+    VoskSynth(int num_voices, std::shared_ptr<ModSrcProvider> mod_sources, std::shared_ptr<ParamRegistry> params,
+              const CurveTable& curves, std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states,
+              AudibilityFn is_wave_audible);
+    ~VoskSynth() override;
+
+    // Renders and publishes a new kick when something changed since the last render began and
+    // no render is running.
+    void update_kick();
+    void mark_dirty() noexcept { kick_dirty.store(true); }
+    bool is_kick_dirty() const noexcept { return kick_dirty.load(); }
+
+    // The last render's pitch estimate, for the editor's labels.
+    const juce::String& get_pitch_note_text() const noexcept { return renderer.get_pitch_note_text(); }
+    const juce::String& get_pitch_hz_text() const noexcept { return renderer.get_pitch_hz_text(); }
+    const KickRenderer& get_renderer() const noexcept { return renderer; }
+
+    // The voices added so far that are VoskVoices, in voice-list order; a note start chokes
+    // the others through it.
+    const std::vector<VoskVoice*>& get_vosk_voices() const noexcept { return vosk_voices; }
+
+    // The timer's tick; public so that tests can drive it.
+    void timerCallback() override;
+
+    // The newest kick is the slot's pending object; the editor reads it with get_latest.
+    SharedSlot<const Kick> kick_slot;
+    Signal<int> _on_kick_rendered;
+    // The render number of the last published kick; message thread.
+    int render_id = -1;
+
+    // The voices read these two on the audio thread; neither re-renders the kick.
+    const std::shared_ptr<PluginParam>& get_master_gain() const noexcept { return master_gain; }
+    const std::shared_ptr<PluginParam>& get_velocity_on() const noexcept { return velocity_on; }
+    // Shared with the editor's waveform display, which drags the fades through it.
+    const std::shared_ptr<VoskFadeConverter>& get_fade_converter() const noexcept { return fade_converter; }
+
+protected:
+    void on_voice_added(Voice& voice) override;
+    void on_sample_rate_changed(double rate) override;
+    void on_reset() override {}
+
+private:
+    void fill_inputs();
+    std::shared_ptr<PluginParam> handle(int which) const;
+
+    // Held so that published kicks always have a pool to die in.
+    ReleasePool::Handle release_pool;
+    KickRenderer renderer;
+    // The bound parameters, in the order of VoskSynth.cpp's id table.
+    std::vector<std::shared_ptr<PluginParam>> param_handles;
+    std::shared_ptr<PluginParam> master_gain;
+    std::shared_ptr<PluginParam> velocity_on;
+    std::shared_ptr<VoskFadeConverter> fade_converter;
+    std::array<std::shared_ptr<VoskCurve>, num_curve_slots> curve_handles;
+    std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states;
+    AudibilityFn is_wave_audible;
+    std::vector<VoskVoice*> vosk_voices;
+    std::atomic<bool> kick_dirty { true };
+
+    JUCE_DECLARE_NON_COPYABLE(VoskSynth)
+};
+
+} // namespace vlmr

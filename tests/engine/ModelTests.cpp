@@ -1,0 +1,238 @@
+#include "InstanceRig.h"
+
+#include "engine/PeakMeter.h"
+#include "engine/Playhead.h"
+#include "engine/Voice.h"
+#include "engine/VoskCurve.h"
+#include "engine/WaveState.h"
+#include "foundation/UserMessage.h"
+#include "identifiers/StateIds.h"
+#include "modulation/ModSrcProvider.h"
+#include "modulation/ModStripState.h"
+#include "state/ParamRegistry.h"
+#include "state/TheState.h"
+#include "state/VlmrUndoManager.h"
+
+#include <gtest/gtest.h>
+
+namespace vlmr::test
+{
+namespace
+{
+
+[[maybe_unused]] testing::Environment* const factory_patches =
+    testing::AddGlobalTestEnvironment(new FactoryPatchesEnvironment);
+
+juce::StringArray child_types(const juce::ValueTree& tree)
+{
+    juce::StringArray types;
+    for (const auto& child : tree)
+        types.add(child.getType().toString());
+    return types;
+}
+
+float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
+{
+    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
+}
+
+void set_param(VoskModel& model, const juce::String& id, float value01)
+{
+    model.param_registry->get_param(id)->value->set_value01(value01);
+}
+
+TEST(VoskModel, StartsWithTheInitPatchItsPartsInOrderAndAnEmptyHistory)
+{
+    InstanceRig rig(0.0);
+    auto& model = rig.model();
+    const auto parts = model.the_state->get_parts_tree();
+    EXPECT_EQ(child_types(parts).joinIntoString(","),
+              "mod_strip,MODS,Gain_Curve,Sat_Curve,Pitch_Curve,Cutoff_Curve,Reso_Curve,Dirt_Curve,WAVE_1,WAVE_2,WAVE_3");
+    EXPECT_EQ(model.the_state->get_patch_name(), "INIT");
+    EXPECT_EQ(model.the_state->loaded_patch_file, installed_init_patch().getFullPathName());
+    EXPECT_FALSE(model.undo_manager->canUndo());
+    EXPECT_FALSE(model.undo_manager->canRedo());
+    EXPECT_FALSE(model.the_state->is_dirty());
+    EXPECT_EQ(model.max_sub_block, 256);
+    EXPECT_EQ(model.voice_count, 15);
+    EXPECT_EQ(model.synth->voice_list.size(), 15u);
+    EXPECT_EQ(model.sample_rate, -1.0);
+
+    // The INIT strip: the main envelope and one source per curve, each live in the provider.
+    const auto strip = model.mod_strip_state->get_tree();
+    EXPECT_EQ(child_types(strip).joinIntoString(","),
+              "MAIN_ADSR,VOSK_CURVE,VOSK_CURVE,VOSK_CURVE,VOSK_CURVE,VOSK_CURVE,VOSK_CURVE");
+    EXPECT_EQ(model.mod_src_provider->get_sources()->size(), 7u);
+    for (const auto& source : strip)
+        EXPECT_NE(model.mod_src_provider->find(get_object_id(source)), nullptr);
+    EXPECT_EQ(parts.getChildWithName(StateIds::MODS).getNumChildren(), 6);
+    for (const auto& part : model.wave_parts)
+        EXPECT_GT(part->get_playback()->get_length(), 0) << part->id.toString();
+    EXPECT_EQ(model.value_to_string("master_gain", 0.5f), "");
+}
+
+TEST(VoskModel, WithoutTheInitPatchKeepsTheStateItsPartsBuiltAndSaysSo)
+{
+    const auto backup = installed_init_patch().getSiblingFile("INIT.backup");
+    ASSERT_TRUE(installed_init_patch().moveFileTo(backup));
+    {
+        InstanceRig rig(0.0);
+        auto& model = rig.model();
+        EXPECT_EQ(child_types(model.mod_strip_state->get_tree()).joinIntoString(","),
+                  "VOSK_CURVE,VOSK_CURVE,VOSK_CURVE,VOSK_CURVE,VOSK_CURVE,VOSK_CURVE");
+        EXPECT_EQ(model.mod_src_provider->get_sources()->size(), 6u);
+        EXPECT_TRUE(model.the_state->loaded_patch_file.isEmpty());
+        EXPECT_FALSE(model.undo_manager->canUndo());
+    }
+    ASSERT_TRUE(backup.moveFileTo(installed_init_patch()));
+}
+
+TEST(VoskModel, TheInitKickSoundsPastItsNoteOffOnBothChannels)
+{
+    InstanceRig rig;
+    const auto start = rig.play(2000, InstanceRig::note(0));
+    EXPECT_GT(rig.model().peak_meter->get_level01(), 0.0f);
+    const auto out = rig.play(48000);
+    EXPECT_GT(peak(start, 0, 1000), 0.01f);
+    EXPECT_GT(peak(start, 1000, 1000), 0.01f); // the note-off at 1000 does not end it
+    EXPECT_GT(peak(out, 0, 10000), 0.01f);
+    for (const auto* block : { &start, &out })
+        for (int i = 0; i < block->getNumSamples(); ++i)
+            ASSERT_EQ(block->getSample(0, i), block->getSample(1, i)) << i;
+}
+
+TEST(VoskModel, MuteAndSoloDecideWhichPartsSound)
+{
+    struct Case
+    {
+        std::vector<const char*> on;
+        std::array<bool, 3> audible;
+    };
+    const std::vector<Case> cases {
+        { {}, { true, true, true } },
+        { { "wave_1_mute" }, { false, true, true } },
+        { { "wave_2_solo" }, { false, true, false } },
+        { { "wave_2_solo", "wave_2_mute" }, { false, true, false } },
+        { { "wave_1_solo", "wave_3_solo" }, { true, false, true } },
+        { { "wave_1_mute", "wave_2_mute", "wave_3_mute" }, { false, false, false } },
+    };
+    InstanceRig rig(0.0);
+    auto& model = rig.model();
+    for (const auto& c : cases)
+    {
+        for (const auto* id : { "wave_1_mute", "wave_2_mute", "wave_3_mute", "wave_1_solo", "wave_2_solo",
+                                "wave_3_solo" })
+            set_param(model, id, 0.0f);
+        for (const auto* id : c.on)
+            set_param(model, id, 1.0f);
+        const auto name = juce::StringArray(c.on.data(), static_cast<int>(c.on.size())).joinIntoString("+");
+        for (int part = 0; part < 3; ++part)
+            EXPECT_EQ(model.is_wave_audible(part), c.audible[static_cast<size_t>(part)]) << name << " part " << part;
+        EXPECT_EQ(model.any_solo(), name.contains("solo")) << name;
+    }
+    EXPECT_FALSE(model.is_wave_audible(-1));
+    EXPECT_FALSE(model.is_wave_audible(3));
+}
+
+TEST(VoskModel, AutoPlayIntervalIsTheTruncatedBeatAndZeroWithoutTempoOrRate)
+{
+    EXPECT_EQ(auto_play_interval(48000.0, 120.0), 24000);
+    EXPECT_EQ(auto_play_interval(44100.0, 130.0), 20353);
+    EXPECT_EQ(auto_play_interval(48000.0, 0.0), 0);
+    EXPECT_EQ(auto_play_interval(48000.0, -60.0), 0);
+    EXPECT_EQ(auto_play_interval(-1.0, 120.0), 0);
+    EXPECT_EQ(auto_play_interval(48000.0, std::nan("")), 0);
+    EXPECT_GT(auto_play_interval(48000.0, 1e-300), 1000000000);
+}
+
+// Auto-play must sound exactly like the same notes played from MIDI: note 60, velocity 127,
+// on every beat from the first sample after switching on, released 1000 samples later.
+TEST(VoskModel, AutoPlayPlaysTheKickOnEveryBeatLikeMidiNotes)
+{
+    constexpr int length = 60000;
+    juce::MidiBuffer beats;
+    beats.addEvents(InstanceRig::note(0), 0, -1, 0);
+    beats.addEvents(InstanceRig::note(24000), 0, -1, 0);
+    beats.addEvents(InstanceRig::note(48000), 0, -1, 0);
+    const auto from_midi = InstanceRig().play(length, beats);
+
+    InstanceRig auto_rig;
+    auto_rig.model().auto_play = true;
+    const auto from_auto_play = auto_rig.play(length, {}, 600); // host blocks need not fit the beat
+    for (int i = 0; i < length; ++i)
+        ASSERT_EQ(from_auto_play.getSample(0, i), from_midi.getSample(0, i)) << i;
+
+    juce::MidiBuffer late_beats;
+    late_beats.addEvents(InstanceRig::note(0), 0, -1, 0);
+    late_beats.addEvents(InstanceRig::note(24001), 0, -1, 0);
+    const auto late = InstanceRig().play(length, late_beats);
+    EXPECT_NE(late.getSample(0, 24010), from_auto_play.getSample(0, 24010));
+}
+
+TEST(VoskModel, AutoPlayWithoutTempoPlaysNothingNewButDeliversItsPendingNoteOff)
+{
+    InstanceRig rig;
+    auto& model = rig.model();
+    model.auto_play = true;
+    rig.play(256);
+    auto* voice = model.synth->voice_list[0];
+    ASSERT_EQ(voice->state.load(), Voice::playing);
+
+    rig.processor->playhead->set_follow_host_tempo(false);
+    rig.processor->playhead->set_bpm(0.0);
+    rig.play(48000);
+    EXPECT_EQ(voice->state.load(), Voice::released); // the note-off at 1000 arrived
+    EXPECT_EQ(model.synth->active_voice_count.load(), 1);
+
+    // Once there is a tempo, the due note comes at the next sub-block.
+    rig.processor->playhead->set_bpm(120.0);
+    rig.play(256);
+    EXPECT_EQ(model.synth->voice_list[1]->state.load(), Voice::playing);
+}
+
+TEST(VoskModel, AutoPlayBeforeTheFirstPrepareStaysSilent)
+{
+    InstanceRig rig(0.0);
+    rig.model().auto_play = true;
+    const auto out = rig.play(2048);
+    EXPECT_EQ(peak(out, 0, 2048), 0.0f);
+    EXPECT_EQ(rig.model().synth->active_voice_count.load(), 0);
+}
+
+TEST(VoskModel, SwitchingAutoPlayOffStopsNewNotes)
+{
+    InstanceRig rig;
+    auto& model = rig.model();
+    model.auto_play = true;
+    rig.play(256);
+    model.auto_play = false;
+    rig.play(30000);
+    EXPECT_EQ(model.synth->voice_list[1]->state.load(), Voice::idle);
+}
+
+TEST(VoskModel, ResetSilencesASoundingKickAtOnce)
+{
+    InstanceRig rig;
+    const auto before = rig.play(512, InstanceRig::note(0));
+    ASSERT_GT(peak(before, 0, 512), 0.01f);
+    rig.processor->reset();
+    const auto after = rig.play(512);
+    EXPECT_EQ(peak(after, 0, 512), 0.0f);
+    EXPECT_EQ(rig.model().synth->active_voice_count.load(), 0);
+}
+
+TEST(VoskModel, ASecondNoteChokesTheFirstWithinFiftySamples)
+{
+    InstanceRig rig;
+    rig.play(2000, InstanceRig::note(0));
+    auto* first = rig.model().synth->voice_list[0];
+    ASSERT_NE(first->state.load(), Voice::idle);
+    juce::MidiBuffer second;
+    second.addEvent(juce::MidiMessage::noteOn(1, 62, static_cast<juce::uint8>(127)), 0);
+    rig.play(51, second, 51);
+    EXPECT_EQ(first->state.load(), Voice::idle);
+    EXPECT_NE(rig.model().synth->voice_list[1]->state.load(), Voice::idle);
+}
+
+} // namespace
+} // namespace vlmr::test

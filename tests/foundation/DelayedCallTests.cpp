@@ -1,0 +1,35 @@
+#include "foundation/DelayedCall.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <vector>
+
+namespace vlmr::test
+{
+namespace
+{
+
+TEST(DelayedCall, RunsOnceOnTheMessageThreadAfterItsDelayInTheOrderOfTheirTimes)
+{
+    std::vector<int> order;
+    bool on_message_thread = true;
+    const auto record = [&](int id) {
+        return [&, id] {
+            order.push_back(id);
+            on_message_thread = on_message_thread && juce::MessageManager::existsAndIsCurrentThread();
+        };
+    };
+    call_after_delay(60, record(2));
+    call_after_delay(1, record(1));
+    EXPECT_TRUE(order.empty());
+
+    ASSERT_TRUE(pump_until([&] { return order.size() == 2; }));
+    pump_messages(100);
+    EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+    EXPECT_TRUE(on_message_thread);
+}
+
+} // namespace
+} // namespace vlmr::test
