@@ -40,7 +40,7 @@ int take_valid_points(const CurvePoint* points, int num_points,
 
 void CurveEvaluator::clear() noexcept
 {
-    entries.fill({});
+    // Entries past `count` are never read, so they need no wiping (a build runs at every note).
     count = 0;
     seg_start = {};
     seg_end = {};

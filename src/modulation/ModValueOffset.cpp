@@ -57,13 +57,14 @@ void ModValueOffset::update_voice(Voice& voice) noexcept
     const int index = voice.get_index();
     if (index < 0 || index >= num_voices)
         return;
-    const auto routings = computer.get_current();
+    const auto* routings = computer.get_current_raw();
     const auto& sources = routings->get_sources();
     const auto& depths = routings->get_depths();
     float sum = 0.0f;
     for (std::size_t i = 0; i < sources.size(); ++i)
         sum += depths[i]->get_value() * sources[i]->get_voice_value(voice);
-    voice_offsets[static_cast<std::size_t>(index)].exchange(sum);
+    // Only this thread writes the offsets; a plain atomic store is all readers need.
+    voice_offsets[static_cast<std::size_t>(index)].store(sum, std::memory_order_relaxed);
 }
 
 float ModValueOffset::voice_offset(const Voice& voice) const noexcept

@@ -170,7 +170,7 @@ void ParamRegistry::tick_voice(Voice& voice, int num_samples) noexcept
 
 void ParamRegistry::update_voice_modulation(Voice& voice) noexcept
 {
-    const auto map = params.get_current();
+    const auto* map = params.get_current_raw();
     for (const auto& entry : *map)
         entry.second->mod_offset.update_voice(voice);
 }

@@ -95,6 +95,23 @@ TEST_F(SharedSlotTest, ReadWhileAWriterHoldsTheLockKeepsThePreviousObject)
     EXPECT_EQ(slot.get_current()->serial, 2);
 }
 
+TEST_F(SharedSlotTest, RawReadAdoptsLikeTheSharedReadAndLaterStoresAreStillSeen)
+{
+    Slot slot;
+    slot.store_and_adopt(make(1));
+    EXPECT_EQ(slot.get_current_raw()->serial, 1);
+
+    slot.store(make(2));
+    const auto* adopted = slot.get_current_raw();
+    EXPECT_EQ(adopted->serial, 2);
+    EXPECT_EQ(slot.get_current().get(), adopted);
+
+    slot.store(nullptr);
+    EXPECT_EQ(slot.get_current_raw(), nullptr);
+    slot.store(make(3));
+    EXPECT_EQ(slot.get_current_raw()->serial, 3);
+}
+
 TEST_F(SharedSlotTest, StoreAndAdoptIsCurrentAtOnceAndStillReleasedByThePool)
 {
     Slot slot;
