@@ -106,9 +106,17 @@ void write_sample_seeds(const juce::File& folder)
 void write_state_seeds(const juce::File& blob_folder, const juce::File& patch_folder)
 {
     FuzzStateRig rig;
-    write_seed(blob_folder, "fresh", rig.save());
-
     auto& state = rig.get_state();
+    const auto save_patch = [&](const juce::String& name) {
+        const auto patch = scratch_file(name + ".vlmr");
+        state.save_plugin_state_to_file(patch);
+        juce::MemoryBlock bytes;
+        patch.loadFileAsData(bytes);
+        write_seed(patch_folder, name, bytes);
+    };
+    write_seed(blob_folder, "fresh", rig.save());
+    save_patch("fresh");
+
     state.set_patch_name("Seed Kick", true);
     rig.get_curve("crv_gain").add_point(VoskCurve::make_point(0.0f, 1.0f));
     rig.get_curve("crv_gain").add_point(VoskCurve::make_point(0.3f, 0.0f));
@@ -124,14 +132,7 @@ void write_state_seeds(const juce::File& blob_folder, const juce::File& patch_fo
     settle_after_input();
     write_seed(blob_folder, "edited", rig.save());
 
-    for (const auto& name : { "edited", "renamed" })
-    {
-        const auto patch = scratch_file(juce::String(name) + ".vlmr");
-        state.save_plugin_state_to_file(patch);
-        juce::MemoryBlock bytes;
-        patch.loadFileAsData(bytes);
-        write_seed(patch_folder, name, bytes);
-    }
+    save_patch("edited");
 }
 
 // A few fixed edit programs of different lengths; the fuzzer tries the empty one, the

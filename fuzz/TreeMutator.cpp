@@ -2,7 +2,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <limits>
+#include <cmath>
 #include <vector>
 
 namespace vlmr::fuzz
@@ -81,7 +81,18 @@ private:
     {
         if (in.ConsumeBool())
             return list[in.ConsumeIntegralInRange<int>(0, list.size() - 1)];
-        return juce::String::fromUTF8(in.ConsumeRandomLengthString(24).c_str());
+        return make_text(24);
+    }
+
+    // Each byte as one character: the framework's own UTF-8 decoding trusts its input, and a
+    // tree only ever holds text that was decoded already.
+    juce::String make_text(std::size_t max_length)
+    {
+        juce::String text;
+        for (const char byte : in.ConsumeRandomLengthString(max_length))
+            if (byte != 0)
+                text += juce::String::charToString(static_cast<juce::juce_wchar>(static_cast<unsigned char>(byte)));
+        return text;
     }
 
     // A state only ever arrives as XML, so its names are XML names: letters, digits and
@@ -102,23 +113,32 @@ private:
         return count;
     }
 
+    // The values a state holds once it is read from XML: text (numbers among it, "nan" and
+    // "inf" too), binary blocks (the "base64:" attributes) and what the parts write themselves,
+    // whole and finite numbers and flags. A NaN double or an array cannot arrive from outside.
     juce::var make_value()
     {
-        switch (in.ConsumeIntegralInRange<int>(0, 7))
+        switch (in.ConsumeIntegralInRange<int>(0, 6))
         {
             case 0: return in.ConsumeIntegral<int>();
-            case 1: return in.ConsumeFloatingPoint<double>();
-            case 2: return in.ConsumeBool() ? std::numeric_limits<double>::quiet_NaN()
-                                            : std::numeric_limits<double>::infinity() * (in.ConsumeBool() ? 1 : -1);
+            case 1:
+            {
+                const auto number = in.ConsumeFloatingPoint<double>();
+                return std::isfinite(number) ? number : 0.0;
+            }
+            case 2:
+            {
+                const char* const texts[] { "nan", "inf", "-inf", "1e999", "-0", "0x10", "" };
+                return texts[in.ConsumeIntegralInRange<int>(0, 6)];
+            }
             case 3: return in.ConsumeBool();
-            case 4: return juce::String::fromUTF8(in.ConsumeRandomLengthString(64).c_str());
+            case 4: return make_text(64);
             case 5:
             {
                 const auto bytes = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 4096));
                 return juce::var(juce::MemoryBlock(bytes.data(), bytes.size()));
             }
-            case 6: return juce::var(juce::Array<juce::var> { in.ConsumeIntegral<int>(), in.ConsumeFloatingPoint<double>() });
-            default: return {};
+            default: return juce::String(in.ConsumeFloatingPoint<double>());
         }
     }
 

@@ -11,5 +11,10 @@ export CCACHE_BASEDIR="$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$jobs"
 
-cd "$build"
-xvfb-run -a ctest --output-on-failure --parallel "$jobs"
+(cd "$build" && xvfb-run -a ctest --output-on-failure --parallel "$jobs")
+
+# The unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer and under
+# ThreadSanitizer, then every fuzz target for a minute (FUZZ_SECONDS to change it), with a
+# fixed seed so that a failure can be repeated.
+"$root/scripts/test-sanitizers.sh"
+FUZZ_SEED="${FUZZ_SEED:-1}" "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"

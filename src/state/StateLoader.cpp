@@ -11,6 +11,7 @@
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
 
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -218,7 +219,9 @@ void TheState::set_host_param_value(const juce::String& id, float value)
 {
     auto* parameter = host_state->getParameter(id);
     jassert(parameter != nullptr);
-    if (parameter == nullptr)
+    // A corrupt or hand-edited state may say "nan" or "inf": the parameter would pass it on to
+    // the audio and into every later save, so it keeps the value it has.
+    if (parameter == nullptr || ! std::isfinite(value))
         return;
     const auto& range = parameter->getNormalisableRange();
     parameter->setValueNotifyingHost(range.convertTo0to1(range.snapToLegalValue(value)));

@@ -2,6 +2,7 @@
 
 #include "editor/FileUtils.h"
 #include "foundation/DeferredCall.h"
+#include "state/StateBlob.h"
 #include "state/StateLoader.h"
 #include "support/MessagePump.h"
 
@@ -154,6 +155,31 @@ TEST(StateLoading, PartsReactingWithinTheSettlingTimeLeaveTheStateClean)
 
     rig.curve.tree.setProperty("level", 0.6, &rig.undo);
     EXPECT_TRUE(rig.state.is_dirty()) << "a user's change after the settling time counts";
+}
+
+// A corrupt or hand-edited patch may hold "nan" or "inf" for a parameter; the value would reach
+// the audio and make every later save undefined.
+TEST(StateLoading, ParametersWithoutAFiniteValueKeepTheirDefault)
+{
+    for (const char* text : { "nan", "inf", "-inf" })
+    {
+        SCOPED_TRACE(text);
+        LoadedRig rig;
+        auto state = make_received_state();
+        state.getChildWithProperty(StateIds::id, "master_gain").setProperty(StateIds::value, text, nullptr);
+
+        rig.state.set_plugin_state(state, "switch sound", {});
+
+        auto& parameter = rig.host.processor.parameter("master_gain");
+        const juce::AudioProcessorParameter& base = parameter;
+        EXPECT_EQ(parameter.get(), parameter.convertFrom0to1(base.getDefaultValue()));
+        const auto saved = rig.blob();
+        const auto xml = read_state_blob(saved.getData(), static_cast<int>(saved.getSize()));
+        ASSERT_NE(xml, nullptr);
+        const auto* saved_param = xml->getChildByAttribute("id", "master_gain");
+        ASSERT_NE(saved_param, nullptr);
+        EXPECT_EQ(saved_param->getDoubleAttribute("value"), static_cast<double>(parameter.get()));
+    }
 }
 
 TEST(StateLoading, AStateWithoutPartsIsRefusedAndChangesNothing)

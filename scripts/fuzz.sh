@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) into
+# build-fuzz/, writes their seed corpora with the project's own code and runs each target for a
+# bounded time. The corpora grow in build-fuzz/fuzz-corpus/ from run to run; a crashing input is
+# left in build-fuzz/fuzz-findings/<target>/ and fails the run.
+#
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+#
+# Targets: state_blob, patch_file, sample_file, state_tree (all by default). FUZZ_PARALLEL=N runs
+# N targets at a time; FUZZ_FLAGS adds libFuzzer flags (e.g. "-fork=1 -ignore_crashes=1" for a
+# long run that goes on past a crash and collects every one); FUZZ_SEED fixes libFuzzer's random
+# seed, so that a run on a fresh corpus can be repeated input for input.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${1:-60}"
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(state_blob patch_file sample_file state_tree)
+parallel="${FUZZ_PARALLEL:-1}"
+
+export CCACHE_BASEDIR="$root"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBRIMVALE_FUZZ=ON -DBRIMVALE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target brimvale_fuzz_targets --parallel "$(nproc)"
+
+seeds="$build/fuzz-seeds"
+rm -rf "$seeds"
+"$build/fuzz/brimvale_fuzz_seeds" "$seeds"
+
+# Leaks are the unit tests' business (they run under LeakSanitizer): checking after every input
+# would cost a full heap scan each time, as the state keeps caches that grow with what it saw.
+export ASAN_OPTIONS="detect_leaks=0:quarantine_size_mb=64"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitizers/ubsan.supp"
+
+run_target() {
+    local target="$1"
+    local corpus="$build/fuzz-corpus/$target" findings="$build/fuzz-findings/$target"
+    local log="$build/fuzz-logs/$target.log"
+    mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+    local before
+    before="$(find "$findings" -type f | wc -l)"
+    local status=0
+    # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=3072 -print_final_stats=1 \
+        -artifact_prefix="$findings/" -seed="${FUZZ_SEED:-0}" ${FUZZ_FLAGS:-} "$corpus" "$seeds/$target" \
+        >"$log" 2>&1 || status=$?
+    # In fork mode the run goes on past a crash and exits 0; its findings tell.
+    local found=$(( $(find "$findings" -type f | wc -l) - before ))
+    local runs
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+    [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -n 1)"
+    if [ "$status" -eq 0 ] && [ "$found" -eq 0 ]; then
+        echo "fuzz $target: ${runs:-?} inputs in ${seconds} s, no crash"
+        return 0
+    fi
+    echo "fuzz $target: FAILED after ${runs:-?} inputs, $found new finding(s) in $findings/; see $log"
+    grep -E "ERROR|runtime error|SUMMARY" "$log" | sort | uniq -c | head -5
+    return 1
+}
+
+failed=0
+running=0
+for target in "${targets[@]}"; do
+    [ -x "$build/fuzz/fuzz_$target" ] || { echo "no fuzz target '$target'"; exit 2; }
+    run_target "$target" &
+    running=$((running + 1))
+    if [ "$running" -ge "$parallel" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+exit "$failed"
