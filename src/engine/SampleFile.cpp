@@ -1,11 +1,13 @@
 #include "engine/SampleFile.h"
 
+#include "engine/Mpg123AudioFormat.h"
 #include "engine/SamplePlayback.h"
 #include "foundation/ValueHelpers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace vlmr
@@ -21,10 +23,21 @@ juce::File file_of(const juce::String& path)
     return juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
 }
 
+// The framework's basic formats in their order, but with MP3 read through libmpg123: the
+// framework's own MP3 decoder is not compiled in, as damaged files make it write out of bounds.
+void register_sample_formats(juce::AudioFormatManager& formats)
+{
+    formats.registerFormat(new juce::WavAudioFormat(), true);
+    formats.registerFormat(new juce::AiffAudioFormat(), false);
+    formats.registerFormat(new juce::FlacAudioFormat(), false);
+    formats.registerFormat(new juce::OggVorbisAudioFormat(), false);
+    formats.registerFormat(new Mpg123AudioFormat(), false);
+}
+
 std::unique_ptr<juce::AudioFormatReader> open_reader(const juce::File& file)
 {
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    register_sample_formats(formats);
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
     {
         auto* format = formats.getKnownFormat(i);
@@ -38,6 +51,17 @@ std::unique_ptr<juce::AudioFormatReader> open_reader(const juce::File& file)
             return std::unique_ptr<juce::AudioFormatReader>(reader);
     }
     return {};
+}
+
+// An uncompressed file cannot hold more frames than its bytes allow; a damaged header that
+// claims more would otherwise make a tiny file allocate the longest sample (hundreds of MB).
+juce::int64 frames_the_file_can_hold(const juce::AudioFormatReader& reader, const juce::File& file)
+{
+    const bool uncompressed = reader.getFormatName() == "WAV file" || reader.getFormatName() == "AIFF file";
+    const auto bytes_per_frame = static_cast<juce::int64>(reader.numChannels) * juce::jmax(1u, reader.bitsPerSample / 8);
+    if (!uncompressed || bytes_per_frame <= 0)
+        return std::numeric_limits<juce::int64>::max();
+    return file.getSize() / bytes_per_frame;
 }
 
 // A float file may hold NaN or infinities, which would poison the peak and
@@ -76,7 +100,8 @@ void SampleFile::load()
 
     loaded = true;
     rate = reader->sampleRate;
-    length = static_cast<int>(juce::jlimit<juce::int64>(0, max_samples_at(rate), reader->lengthInSamples));
+    const auto claimed = juce::jmin(reader->lengthInSamples, frames_the_file_can_hold(*reader, file));
+    length = static_cast<int>(juce::jlimit<juce::int64>(0, max_samples_at(rate), claimed));
     buffer.setSize(1, length);
     buffer.clear();
     if (length == 0)

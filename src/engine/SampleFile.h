@@ -22,7 +22,7 @@ struct SampleFile
 
     explicit SampleFile(const juce::String& path_to_read);
 
-    // Tries the framework's basic formats in their registration order; the
+    // Tries the sample formats (WAV, AIFF, FLAC, Ogg Vorbis, MP3) in their registration order; the
     // first that claims the file's extension and makes a reader wins.
     void load();
 

@@ -11,8 +11,8 @@ Synth::Synth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_sources_, std:
     : num_voices(num_voices_), mod_sources(std::move(mod_sources_)), params(std::move(params_))
 {
     voice_list.reserve(static_cast<size_t>(juce::jmax(0, num_voices)));
-    setPressureTrackingMode(juce::MPEInstrument::allNotesOnChannel);
-    setTimbreTrackingMode(juce::MPEInstrument::allNotesOnChannel);
+    note_tracker.set_pressure_tracking_mode(juce::MPEInstrument::allNotesOnChannel);
+    note_tracker.set_timbre_tracking_mode(juce::MPEInstrument::allNotesOnChannel);
 }
 
 Synth::~Synth() = default;
@@ -34,15 +34,16 @@ void Synth::set_sample_rate(double rate)
     if (rate == sample_rate)
         return;
     sample_rate = rate;
-    // The framework releases every held note before it turns the voices off without tail-off,
-    // so a playing voice would come through as released and play on. Turning the playing
-    // voices off first keeps a rate change stopping them; voices already released play on.
+    // Held notes are released with tail-off, so a playing voice would come through as released
+    // and play on. Turning the playing voices off first keeps a rate change stopping them;
+    // voices already released play on.
     {
         const juce::ScopedLock guard(voicesLock);
         for (auto* voice : voice_list)
             if (voice->state.load() == Voice::playing)
                 voice->noteStopped(false);
     }
+    release_notes_pending = true;
     setCurrentPlaybackSampleRate(rate);
     on_sample_rate_changed(rate);
     if (mod_sources != nullptr)
@@ -64,6 +65,9 @@ void Synth::render(StereoBuffer& target, juce::MidiBuffer& midi, int n) noexcept
     before_render(target, midi, n);
     float* channels[] { target.left.get_data(), target.right.get_data() };
     juce::AudioBuffer<float> buffer(channels, 2, n);
+    // Every voice was stopped when the request was made; this only clears the bookkeeping.
+    if (release_notes_pending.exchange(false))
+        note_tracker.release_all();
     renderNextBlock(buffer, midi, 0, n);
     after_render(target, midi, n);
 }
@@ -71,6 +75,7 @@ void Synth::render(StereoBuffer& target, juce::MidiBuffer& midi, int n) noexcept
 void Synth::reset()
 {
     turnOffAllVoices(false);
+    release_notes_pending = true;
     for (auto* voice : voice_list)
         voice->stop_note();
     on_reset();
@@ -81,11 +86,16 @@ float Synth::pitch_wheel_value(const juce::MidiMessage& message) noexcept
     return juce::jlimit(-1.0f, 1.0f, static_cast<float>(message.getPitchWheelValue() - 8192) / 8192.0f);
 }
 
+// The framework's own dispatch, with our note tracker in place of its instrument.
 void Synth::handleMidiEvent(const juce::MidiMessage& message)
 {
     if (message.isPitchWheel() && message.getChannel() == 1 && mod_sources != nullptr)
         mod_sources->master_pitchbend_changed(pitch_wheel_value(message));
-    juce::MPESynthesiser::handleMidiEvent(message);
+    if (message.isController())
+        handleController(message.getChannel(), message.getControllerNumber(), message.getControllerValue());
+    else if (message.isProgramChange())
+        handleProgramChange(message.getChannel(), message.getProgramChangeNumber());
+    note_tracker.process(message);
 }
 
 void Synth::handleController(int midi_channel, int controller_number, int value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/NoteTracker.h"
 #include "engine/StereoBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -15,12 +16,16 @@ class ModSrcProvider;
 class ParamRegistry;
 class Voice;
 
-// The product's MPE synthesiser: the framework's note handling, with every modulation source
-// and the parameter registry following each block, voice and note event.
-// Threads: built and given its voices on the message thread; render and everything under it
-// run on the audio thread; set_sample_rate and reset run on the host's prepare/reset thread
-// while no block runs. `active_voice_count` changes by atomic increment and decrement on the
-// audio thread and is read by modulation code on any thread.
+// The product's MPE synthesiser: the framework's voice handling, with every modulation source
+// and the parameter registry following each block, voice and note event. The notes themselves
+// are kept by our NoteTracker, which never allocates; the framework's own MPE instrument stays
+// empty, so its zone and legacy-mode settings do not apply here.
+// Threads: built and given its voices on the message thread; render and everything under it,
+// the note tracker included, run on the audio thread; set_sample_rate and reset run on the
+// host's prepare/reset thread while no block runs and leave the release of the tracked notes to
+// the next render through the atomic `release_notes_pending`. `active_voice_count` changes by
+// atomic increment and decrement on the audio thread and is read by modulation code on any
+// thread.
 class Synth : public juce::MPESynthesiser
 {
 public:
@@ -69,6 +74,9 @@ protected:
     virtual void after_render(StereoBuffer&, juce::MidiBuffer&, int) {}
 
 private:
+    NoteTracker note_tracker { *this };
+    std::atomic<bool> release_notes_pending { false };
+
     JUCE_DECLARE_NON_COPYABLE(Synth)
 };
 

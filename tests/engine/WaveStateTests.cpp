@@ -298,6 +298,17 @@ TEST_F(WaveStateTest, AHeaderClaimingAHugeLengthAllocatesNoMoreThanTheCap)
     EXPECT_NEAR(peak_of(stored()), 1.0f, 1e-6f);
 }
 
+TEST_F(WaveStateTest, AnUncompressedFileReadsNoMoreFramesThanItsBytesHold)
+{
+    // 8000 frames of 16-bit mono behind a header that claims far more.
+    const auto file = write_raw_wav("short_liar.wav", 8000, 0x7ffffff0u, 8000);
+    SampleFile sample(file.getFullPathName());
+    sample.load();
+    ASSERT_TRUE(sample.loaded);
+    EXPECT_LE(sample.length, static_cast<int>(file.getSize() / 2));
+    EXPECT_GE(sample.length, 8000);
+}
+
 TEST_F(WaveStateTest, SourceChangesUndoAndRedoWithTheirPlayback)
 {
     const auto a = write_wav("a.wav", { sine(1200, 0.5f) }, 44100.0);

@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <new>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -18,21 +18,28 @@
 
 namespace
 {
+// Plain thread-locals of the executable: reading them never allocates, not even inside malloc.
 thread_local bool counting = false;
 thread_local size_t allocations = 0;
+thread_local size_t frees = 0;
 
 void count_allocation() noexcept
 {
     if (counting)
         ++allocations;
 }
+
+void count_free(const volatile void* memory) noexcept
+{
+    if (counting && memory != nullptr)
+        ++frees;
+}
 } // namespace
 
 #if BRIMVALE_SANITIZER_ALLOCATOR
 
 // A sanitizer owns operator new and malloc and will not share them, but it calls a hook for
-// every allocation; through it the count also takes in malloc, which the audio thread must
-// not call either.
+// every allocation and every free.
 namespace
 {
 void on_allocation(const volatile void*, size_t) noexcept
@@ -40,32 +47,72 @@ void on_allocation(const volatile void*, size_t) noexcept
     count_allocation();
 }
 
-// The runtime takes a pair of hooks or none.
-void on_free(const volatile void*) noexcept {}
+void on_free(const volatile void* memory) noexcept
+{
+    count_free(memory);
+}
 
 [[maybe_unused]] const int hooks_installed = __sanitizer_install_malloc_and_free_hooks(on_allocation, on_free);
 } // namespace
 
 #else
 
-// The replaced pair keeps new and delete on malloc/free, so memory from either
-// side of the replacement is released correctly.
-void* operator new(std::size_t size)
+// The C library's allocator under its own names: the functions below replace the public entry
+// points for the whole process (the executable's definitions win over the library's) and count
+// before they hand over, so juce::HeapBlock's malloc and realloc are seen as well as operator new.
+extern "C"
+{
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* memory, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* memory);
+
+void* malloc(size_t size) noexcept
 {
     count_allocation();
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
 
-void operator delete(void* memory) noexcept
+void* calloc(size_t count, size_t size) noexcept
 {
-    std::free(memory);
+    count_allocation();
+    return __libc_calloc(count, size);
 }
 
-void operator delete(void* memory, std::size_t) noexcept
+void* realloc(void* memory, size_t size) noexcept
 {
-    std::free(memory);
+    count_allocation();
+    count_free(memory);
+    return __libc_realloc(memory, size);
+}
+
+void free(void* memory) noexcept
+{
+    count_free(memory);
+    __libc_free(memory);
+}
+
+void* memalign(size_t alignment, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(size_t alignment, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** result, size_t alignment, size_t size) noexcept
+{
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof(void*) != 0)
+        return EINVAL;
+    count_allocation();
+    *result = __libc_memalign(alignment, size);
+    return *result != nullptr ? 0 : ENOMEM;
+}
 }
 
 #endif
@@ -76,6 +123,7 @@ namespace vlmr::test
 ScopedAllocationCounter::ScopedAllocationCounter()
 {
     allocations = 0;
+    frees = 0;
     counting = true;
 }
 
@@ -87,6 +135,11 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 size_t ScopedAllocationCounter::get_count() const noexcept
 {
     return allocations;
+}
+
+size_t ScopedAllocationCounter::get_free_count() const noexcept
+{
+    return frees;
 }
 
 } // namespace vlmr::test
