@@ -1,5 +1,13 @@
-add_library(brimvale_warnings INTERFACE)
-target_compile_options(brimvale_warnings INTERFACE
-    -Wall -Wextra
+# Warnings for our own code. The test command turns them into errors (BRIMVALE_WERROR); JUCE's
+# modules keep the warnings they are compiled with, and their headers reach our code as
+# system headers, so these flags judge our code alone.
+option(BRIMVALE_WERROR "Treat warnings in the project's own code as errors" OFF)
+
+set(BRIMVALE_WARNING_FLAGS
+    -Wall -Wextra -Wshadow
     # g++ 12 reports false dangling pointers inside JUCE's ListenerList.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>
+    $<$<BOOL:${BRIMVALE_WERROR}>:-Werror>)
+
+add_library(brimvale_warnings INTERFACE)
+target_compile_options(brimvale_warnings INTERFACE ${BRIMVALE_WARNING_FLAGS})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 #include "engine/WaveState.h"
 #include "foundation/LockWithCounter.h"
 #include "foundation/ReleasePool.h"

@@ -21,7 +21,7 @@ parallel="${FUZZ_PARALLEL:-1}"
 
 export CCACHE_BASEDIR="$root"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBRIMVALE_FUZZ=ON -DBRIMVALE_BUILD_TESTS=OFF >/dev/null
+    -DBRIMVALE_FUZZ=ON -DBRIMVALE_BUILD_TESTS=OFF -DBRIMVALE_WERROR=ON >/dev/null
 cmake --build "$build" --target brimvale_fuzz_targets --parallel "$(nproc)"
 
 seeds="$build/fuzz-seeds"

@@ -25,7 +25,7 @@ for kind in "${kinds[@]}"; do
     esac
     echo "== $kind sanitizer build in $build"
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_SANITIZE="$kind" >/dev/null
+        -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE="$kind" >/dev/null
     # The unit-test runners only: the bundle and the host test load code the way a host does,
     # which an instrumented build cannot.
     cmake --build "$build" --target brimvale_unit_tests --parallel "$jobs"

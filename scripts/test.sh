@@ -8,7 +8,7 @@ jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$root"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_BUILD_TESTS=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 
 (cd "$build" && xvfb-run -a ctest --output-on-failure --parallel "$jobs")

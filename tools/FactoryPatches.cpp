@@ -4,7 +4,7 @@
 #include "engine/VoskProcessor.h"
 #include "engine/WaveState.h"
 #include "foundation/DataFolders.h"
-#include "identifiers/ProductInfo.h"
+#include "foundation/ProductInfo.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcRegistry.h"
 #include "modulation/ModStripState.h"

@@ -10,24 +10,12 @@ namespace
 // the name and only the last ones count on.
 constexpr int max_version_digits = 9;
 
-constexpr int max_filename_chars = 40;
-
 juce::StringArray to_paths(const juce::Array<juce::File>& files)
 {
     juce::StringArray paths;
     for (const auto& file : files)
         paths.add(file.getFullPathName());
     return paths;
-}
-
-bool is_control_char(juce::juce_wchar c)
-{
-    return c < 0x20 || c == 0x7f;
-}
-
-bool holds_only_dots(const juce::String& text)
-{
-    return text.containsOnly(".");
 }
 
 int trailing_digit_count(const juce::String& text)
@@ -175,22 +163,6 @@ juce::String versioned_file(const juce::String& path)
 juce::StringArray audio_file_extensions()
 {
     return { ".wav", ".aiff", ".aif", ".flac", ".ogg", ".mp3", ".wmf" };
-}
-
-juce::String remove_illegal_filename_chars(const juce::String& name, const juce::String& default_name)
-{
-    static const juce::String forbidden = "\"#@,;:<>*^|?\\/";
-
-    juce::String cleaned;
-    for (auto c : name)
-        if (! forbidden.containsChar(c) && ! is_control_char(c))
-            cleaned += c;
-
-    cleaned = cleaned.substring(0, max_filename_chars).trim();
-
-    if (cleaned.isEmpty() || holds_only_dots(cleaned))
-        return default_name.trim();
-    return cleaned;
 }
 
 } // namespace vlmr

@@ -5,8 +5,9 @@
 namespace vlmr
 {
 
-// Stateless helpers on file paths shared by patch and sample browsing, packs and
-// patch naming. They run on the calling thread (message thread or pack worker).
+// Stateless helpers on file paths shared by patch and sample browsing and packs
+// (names typed by the user are cleaned by foundation/FileNames.h). They run on the
+// calling thread (message thread or pack worker).
 // Paths are full paths compared as plain strings.
 
 // Files of the folder (hidden ones left out), optionally with its sub-folders;
@@ -41,10 +42,5 @@ juce::String versioned_file(const juce::String& path);
 
 // The extension patterns of loadable samples, for matches_wildcard.
 juce::StringArray audio_file_extensions();
-
-// Makes a user-typed name usable as a file name: forbidden and control characters
-// go, at most 40 characters stay, blanks at both ends go; a name that ends up
-// empty or made of dots only (a folder reference, not a file) takes default_name.
-juce::String remove_illegal_filename_chars(const juce::String& name, const juce::String& default_name);
 
 } // namespace vlmr

@@ -12,9 +12,9 @@ const juce::Identifier id_property { "id" };
 const juce::Identifier value_property { "value" };
 } // namespace
 
-HostStateTree::HostStateTree(juce::AudioProcessor& processor, VlmrUndoManager* undo_manager,
+HostStateTree::HostStateTree(juce::AudioProcessor& owner, VlmrUndoManager* undo_manager,
                              const juce::Identifier& root_type, ParameterLayout layout)
-    : juce::AudioProcessorValueTreeState(processor, nullptr, root_type, std::move(layout)), history(undo_manager)
+    : juce::AudioProcessorValueTreeState(owner, nullptr, root_type, std::move(layout)), history(undo_manager)
 {
 }
 

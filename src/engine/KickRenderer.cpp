@@ -2,6 +2,7 @@
 
 #include "engine/LadderFilter.h"
 #include "engine/PitchEstimator.h"
+#include "state/ParamDefRegistry.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -21,10 +22,39 @@ constexpr double max_kick_seconds = 10.0; // before the extra second
 constexpr int crossover_block = 128;
 constexpr float fade_2_gap = 0.0001f;
 
-// A NaN takes the parameter's default; anything else is limited to its range.
-float sane(float value, float lowest, float highest, float fallback) noexcept
+// The range and default of one render input, in the renderer's units.
+struct InputLimits
 {
-    return std::isnan(value) ? fallback : juce::jlimit(lowest, highest, value);
+    float lowest;
+    float highest;
+    float fallback;
+};
+
+InputLimits limits_of(const juce::String& param_id, float scale = 1.0f)
+{
+    const auto def = get_param_def(param_id);
+    return { def.min * scale, def.max * scale, def.default_value() * scale };
+}
+
+InputLimits limits_of(const char* prefix, size_t part, const char* suffix, float scale = 1.0f)
+{
+    return limits_of(prefix + juce::String(static_cast<int>(part) + 1) + suffix, scale);
+}
+
+// A NaN takes the parameter's default; anything else is limited to its range.
+float sane(float value, const InputLimits& limits) noexcept
+{
+    return std::isnan(value) ? limits.fallback : juce::jlimit(limits.lowest, limits.highest, value);
+}
+
+// The second crossfade sits fade_2_gap after the first one's centre plus its own distance.
+InputLimits fade_2_position_limits()
+{
+    const auto first = limits_of("fade_1_center");
+    const auto distance = limits_of("fade_2_center");
+    return { first.lowest + distance.lowest,
+             first.highest + distance.highest + fade_2_gap,
+             first.fallback + distance.fallback + fade_2_gap };
 }
 
 const std::shared_ptr<const SamplePlayback>& empty_playback()
@@ -33,35 +63,29 @@ const std::shared_ptr<const SamplePlayback>& empty_playback()
     return empty;
 }
 
-struct PartRange
-{
-    float offset;
-    float phase;
-};
-// TRANSIENT sits within +-0.2 s and +-2 ms, BODY +-0.5 s and TAIL +-2 s, both +-20 ms.
-constexpr std::array<PartRange, num_wave_parts> part_ranges { { { 0.2f, 0.002f }, { 0.5f, 0.02f }, { 2.0f, 0.02f } } };
-constexpr std::array<float, num_curve_slots> default_levels { 0.3f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f };
+// Render inputs that stand for no parameter.
+constexpr InputLimits crossover_limits { 10.0f, 1000.0f, 100.0f };
 } // namespace
 
 RenderInputs validate_render_inputs(const RenderInputs& raw)
 {
     RenderInputs in = raw;
-    in.fade_1_center = sane(raw.fade_1_center, 0.0f, 10.0f, 0.05f);
-    in.fade_1_length = sane(raw.fade_1_length, 0.0f, 10.0f, 0.02f);
-    in.fade_2_position = sane(raw.fade_2_position, 0.0f, 20.0f + fade_2_gap, 0.05f + 0.25f + fade_2_gap);
-    in.fade_2_length = sane(raw.fade_2_length, 0.0f, 10.0f, 0.2f);
-    in.fade_out_center = sane(raw.fade_out_center, 0.0f, 10.0f, 0.5f);
-    in.fade_out_length = sane(raw.fade_out_length, 0.0f, 10.0f, 0.2f);
-    in.crossover_hz = sane(raw.crossover_hz, 10.0f, 1000.0f, 100.0f);
+    in.fade_1_center = sane(raw.fade_1_center, limits_of("fade_1_center"));
+    in.fade_1_length = sane(raw.fade_1_length, limits_of("fade_1_length"));
+    in.fade_2_position = sane(raw.fade_2_position, fade_2_position_limits());
+    in.fade_2_length = sane(raw.fade_2_length, limits_of("fade_2_length"));
+    in.fade_out_center = sane(raw.fade_out_center, limits_of("fade_out_center"));
+    in.fade_out_length = sane(raw.fade_out_length, limits_of("fade_out_length"));
+    in.crossover_hz = sane(raw.crossover_hz, crossover_limits);
     for (size_t c = 0; c < num_curve_slots; ++c)
-        in.curves[c].level = sane(raw.curves[c].level, 0.0f, 1.0f, default_levels[c]);
+        in.curves[c].level = sane(raw.curves[c].level, limits_of(curve_param_ids[c]));
     for (size_t k = 0; k < num_wave_parts; ++k)
     {
         auto& part = in.parts[k];
-        part.gain_db = sane(part.gain_db, -80.0f, 24.0f, -12.0f);
-        part.offset = sane(part.offset, -part_ranges[k].offset, part_ranges[k].offset, 0.0f);
-        part.phase = sane(part.phase, -part_ranges[k].phase, part_ranges[k].phase, 0.0f);
-        part.pitch = sane(part.pitch, -24.0f, 24.0f, 0.0f);
+        part.gain_db = sane(part.gain_db, limits_of("wave_", k, "_gain"));
+        part.offset = sane(part.offset, limits_of("wave_", k, "_offset"));
+        part.phase = sane(part.phase, limits_of("wave_", k, "_phase", phase_seconds[k]));
+        part.pitch = sane(part.pitch, limits_of("wave_", k, "_pitch"));
         if (in.playback[k] == nullptr)
             in.playback[k] = empty_playback();
     }

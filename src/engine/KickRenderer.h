@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CurveEvaluator.h"
+#include "modulation/CurveEvaluator.h"
 #include "engine/SamplePlayback.h"
 
 #include <juce_core/juce_core.h>
@@ -25,6 +25,14 @@ enum CurveSlot
 };
 
 constexpr int num_wave_parts = 3; // TRANSIENT, BODY, TAIL
+
+// The curve parameter that feeds each curve slot.
+constexpr std::array<const char*, num_curve_slots> curve_param_ids { "crv_gain",   "crv_sat",  "crv_pitch",
+                                                                     "crv_cutoff", "crv_reso", "crv_dirt" };
+
+// The phase parameters span -1..1; the renderer takes seconds: +-2 ms for TRANSIENT,
+// +-20 ms for BODY and TAIL.
+constexpr std::array<float, num_wave_parts> phase_seconds { 0.002f, 0.02f, 0.02f };
 
 struct PartSettings
 {

@@ -3,7 +3,7 @@
 #include "engine/PluginProcessor.h"
 #include "foundation/LockWithCounter.h"
 #include "foundation/ReleasePool.h"
-#include "identifiers/ProductInfo.h"
+#include "foundation/ProductInfo.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcProvider.h"
 #include "modulation/ModSrcRegistry.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/HostStateTree.h"
-#include "engine/StereoBuffer.h"
+#include "modulation/StereoBuffer.h"
 #include "foundation/Logging.h"
 #include "state/Value2StringAccessor.h"
 

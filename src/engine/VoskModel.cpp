@@ -3,7 +3,7 @@
 #include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
 #include "engine/PluginProcessor.h"
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 #include "engine/VoskSynth.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"

@@ -17,7 +17,10 @@ std::shared_ptr<VoskModel> build_model(PluginProcessor& processor)
 }
 } // namespace
 
-VoskProcessor::VoskProcessor() : model(build_model(*this)) {}
+VoskProcessor::VoskProcessor(EditorFactory editor_factory_)
+    : model(build_model(*this)), editor_factory(std::move(editor_factory_))
+{
+}
 
 VoskProcessor::~VoskProcessor()
 {
@@ -27,9 +30,10 @@ VoskProcessor::~VoskProcessor()
 
 bool VoskProcessor::supportsMPE() const { return false; }
 
-// The product editor comes later; until then the host shows the parameters.
 juce::AudioProcessorEditor* VoskProcessor::create_ui()
 {
+    if (editor_factory)
+        return editor_factory(*this);
     return new juce::GenericAudioProcessorEditor(*this);
 }
 
@@ -39,9 +43,3 @@ std::shared_ptr<Model> VoskProcessor::get_model() const
 }
 
 } // namespace vlmr
-
-// The framework's entry point: one processor per plug-in instance, owned by the host wrapper.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new vlmr::VoskProcessor();
-}

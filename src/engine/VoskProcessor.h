@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EditorFactory.h"
 #include "engine/PluginProcessor.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class VoskModel;
 class VoskProcessor : public PluginProcessor
 {
 public:
-    VoskProcessor();
+    explicit VoskProcessor(EditorFactory editor_factory = {});
     ~VoskProcessor() override;
 
     bool supportsMPE() const override;
@@ -26,6 +27,8 @@ public:
     std::shared_ptr<VoskModel> model;
 
 private:
+    const EditorFactory editor_factory;
+
     JUCE_DECLARE_NON_COPYABLE(VoskProcessor)
 };
 

@@ -1,6 +1,6 @@
 #include "engine/VoskSynth.h"
 
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 #include "engine/VoskFadeConverter.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
@@ -46,14 +46,6 @@ constexpr std::array<const char*, num_handles> handle_ids {
     "velocity_on",
 };
 
-// The renderer's curve slots take the curves in this order.
-constexpr std::array<const char*, num_curve_slots> curve_ids { "crv_gain", "crv_sat",  "crv_pitch",
-                                                               "crv_cutoff", "crv_reso", "crv_dirt" };
-
-// The phase parameters span -1..1; the renderer takes seconds: +-2 ms for TRANSIENT,
-// +-20 ms for BODY and TAIL.
-constexpr std::array<float, num_wave_parts> phase_seconds { 0.002f, 0.02f, 0.02f };
-
 constexpr float crossover_hz = 100.0f;
 // The two switches count as on well below their 0.5 midpoint.
 constexpr float switch_threshold = 0.1f;
@@ -79,7 +71,7 @@ VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_source
     master_gain = param_handles[master_gain_handle];
     velocity_on = param_handles[velocity_on_handle];
     for (size_t slot = 0; slot < num_curve_slots; ++slot)
-        curve_handles[slot] = curves[curve_ids[slot]];
+        curve_handles[slot] = curves[curve_param_ids[slot]];
     vosk_voices.reserve(static_cast<size_t>(juce::jmax(0, num_voices)));
 
     for (size_t i = 0; i < param_handles.size(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/KickRenderer.h"
-#include "engine/Synth.h"
+#include "modulation/Synth.h"
 #include "foundation/Receiver.h"
 #include "foundation/ReleasePool.h"
 #include "foundation/SharedSlot.h"

@@ -40,10 +40,10 @@ void VoskVoice::on_note_started()
     gain.setCurrentAndTargetValue(master != nullptr ? master->get_value() : 1.0f);
 }
 
-void VoskVoice::on_note_stopped(bool released)
+void VoskVoice::on_note_stopped(bool allow_tail_off)
 {
     // A note-off never shortens a kick; only a stop without tail-off ends the voice.
-    if (! released)
+    if (! allow_tail_off)
         stop_note();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Voice.h"
+#include "modulation/Voice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/DataFolders.h"
 
 #include "foundation/PlatformFolders.h"
-#include "identifiers/ProductInfo.h"
+#include "foundation/ProductInfo.h"
 
 namespace vlmr
 {

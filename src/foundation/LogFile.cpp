@@ -2,7 +2,7 @@
 
 #include "foundation/PlatformFolders.h"
 #include "foundation/SimdSelfTest.h"
-#include "identifiers/ProductInfo.h"
+#include "foundation/ProductInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -123,7 +123,7 @@ LogFile::~LogFile()
 void LogFile::write_header()
 {
     write_line("Juce   : " + juce::SystemStats::getJUCEVersion(), -1);
-    write_line("Version: " + ProductInfo::PRODUCT_NAME + " " + JucePlugin_VersionString, -1);
+    write_line("Version: " + ProductInfo::PRODUCT_NAME + " " + BRIMVALE_VERSION_STRING, -1);
     write_line("Build  : " + build_type(), -1);
     write_line("System : " + system_description(), -1);
     write_line("CPU    : " + juce::SystemStats::getCpuModel() + " " + juce::SystemStats::getCpuVendor(), -1);

@@ -1,7 +1,7 @@
 #include "foundation/SettingsFile.h"
 
 #include "foundation/DataFolders.h"
-#include "identifiers/ProductInfo.h"
+#include "foundation/ProductInfo.h"
 
 namespace vlmr
 {

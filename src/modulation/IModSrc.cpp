@@ -1,7 +1,7 @@
 #include "modulation/IModSrc.h"
 
-#include "engine/Synth.h"
-#include "engine/Voice.h"
+#include "modulation/Synth.h"
+#include "modulation/Voice.h"
 
 namespace vlmr
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/ModValueSource.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -17,11 +19,11 @@ class Voice;
 // Threads: construction, on_created and set_sample_counter run on the message thread; every
 // event and both value getters run on the audio thread, except get_value, which the editor
 // may also poll. Values read across threads must be single floats written by atomic exchange.
-class IModSrc
+class IModSrc : public ModValueSource
 {
 public:
     IModSrc(juce::String object_id, Synth& synth);
-    virtual ~IModSrc();
+    ~IModSrc() override;
 
     virtual void set_sample_counter(const std::atomic<std::int64_t>* counter);
     virtual void on_created();
@@ -42,8 +44,8 @@ public:
     // value in -1..1
     virtual void master_pitchbend_changed(float value);
 
-    virtual float get_voice_value(Voice& voice) = 0;
-    virtual float get_value() = 0;
+    float get_voice_value(int voice_index) override = 0;
+    float get_value() override = 0;
     virtual bool is_bipolar() const;
 
     // The global value of a source that keeps one value per voice (indexed by voice index):

@@ -1,7 +1,7 @@
 #include "modulation/ModSrcMainADSR.h"
 
-#include "engine/Synth.h"
-#include "engine/Voice.h"
+#include "modulation/Synth.h"
+#include "modulation/Voice.h"
 #include "state/ParamDefRegistry.h"
 #include "state/ParamRegistry.h"
 #include "state/PluginParam.h"
@@ -60,9 +60,9 @@ void ModSrcMainADSR::voice_block_end(Voice& voice, int)
     store_value(voice, read(amount, voice));
 }
 
-float ModSrcMainADSR::get_voice_value(Voice& voice)
+float ModSrcMainADSR::get_voice_value(int voice_index)
 {
-    const auto* slot = value_slot(voice);
+    const auto* slot = value_slot(voice_index);
     return slot != nullptr ? slot->load() : 0.0f;
 }
 
@@ -74,18 +74,17 @@ float ModSrcMainADSR::get_value()
 double ModSrcMainADSR::read(ParamIndex which, const Voice& voice) const noexcept
 {
     const auto& param = params[static_cast<std::size_t>(which)];
-    return param != nullptr ? param->get_modulated_value(&voice) : defaults[static_cast<std::size_t>(which)];
+    return param != nullptr ? param->get_modulated_value(voice.get_index()) : defaults[static_cast<std::size_t>(which)];
 }
 
 void ModSrcMainADSR::store_value(Voice& voice, double amount_value) noexcept
 {
-    if (auto* slot = value_slot(voice))
+    if (auto* slot = value_slot(voice.get_index()))
         slot->exchange(static_cast<float>(voice.envelope.output) * static_cast<float>(amount_value));
 }
 
-std::atomic<float>* ModSrcMainADSR::value_slot(const Voice& voice) const noexcept
+std::atomic<float>* ModSrcMainADSR::value_slot(int index) const noexcept
 {
-    const int index = voice.get_index();
     if (index < 0 || static_cast<std::size_t>(index) >= num_values)
         return nullptr;
     return &values[static_cast<std::size_t>(index)];

@@ -35,8 +35,8 @@ public:
     void voice_block_start(Voice& voice, int num_samples) override;
     void voice_block_end(Voice& voice, int num_samples) override;
 
-    // 0 for a voice outside the synthesiser's voice list.
-    float get_voice_value(Voice& voice) override;
+    // 0 for an index outside the synthesiser's voice list.
+    float get_voice_value(int voice_index) override;
     float get_value() override;
     bool is_bipolar() const override { return false; }
 
@@ -57,7 +57,7 @@ private:
     // parameter is missing reads as its definition's default.
     double read(ParamIndex which, const Voice& voice) const noexcept;
     void store_value(Voice& voice, double amount_value) noexcept;
-    std::atomic<float>* value_slot(const Voice& voice) const noexcept;
+    std::atomic<float>* value_slot(int voice_index) const noexcept;
 
     std::array<std::shared_ptr<PluginParam>, num_params> params;
     std::array<float, num_params> defaults {};

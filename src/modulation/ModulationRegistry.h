@@ -2,7 +2,7 @@
 
 #include "foundation/LockWithCounter.h"
 #include "foundation/Signal.h"
-#include "modulation/ModValueOffset.h"
+#include "state/ModValueOffset.h"
 #include "state/TheState.h"
 
 #include <juce_data_structures/juce_data_structures.h>

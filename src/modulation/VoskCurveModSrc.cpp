@@ -1,7 +1,7 @@
 #include "modulation/VoskCurveModSrc.h"
 
-#include "engine/Synth.h"
-#include "engine/VoskCurve.h"
+#include "modulation/Synth.h"
+#include "modulation/VoskCurve.h"
 #include "identifiers/StateIds.h"
 
 namespace vlmr
@@ -49,7 +49,7 @@ void VoskCurveModSrc::block_start(int num_samples)
     value.exchange(evaluator.value_at(static_cast<float>(seconds)));
 }
 
-float VoskCurveModSrc::get_voice_value(Voice&)
+float VoskCurveModSrc::get_voice_value(int)
 {
     return value.load();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CurveEvaluator.h"
+#include "modulation/CurveEvaluator.h"
 #include "modulation/CurveTable.h"
 #include "modulation/IModSrc.h"
 
@@ -35,7 +35,7 @@ public:
     void note_started(Voice& voice) override;
     void block_start(int num_samples) override;
 
-    float get_voice_value(Voice& voice) override;
+    float get_voice_value(int voice_index) override;
     float get_value() override;
     bool is_bipolar() const override { return false; }
 

@@ -3,8 +3,8 @@
 namespace vlmr
 {
 
-HostParameter::HostParameter(juce::AudioParameterFloat& bound, int decimals, bool notify_from_any_thread_)
-    : parameter(&bound),
+HostParameter::HostParameter(juce::AudioParameterFloat& bound_parameter, int decimals, bool notify_from_any_thread_)
+    : parameter(&bound_parameter),
       notify_from_any_thread(notify_from_any_thread_),
       value_relay([this] { _on_value01_changed.emit(pending_value01.load()); }),
       gesture_relay([this] { _on_gesture_changed.emit(pending_gesture.load()); })

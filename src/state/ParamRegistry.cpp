@@ -1,6 +1,5 @@
 #include "state/ParamRegistry.h"
 
-#include "engine/Voice.h"
 #include "identifiers/StateIds.h"
 #include "state/HostParameter.h"
 #include "state/ParamDefRegistry.h"
@@ -155,9 +154,8 @@ void ParamRegistry::tick_block(int num_samples) noexcept
         entry.second->mod_offset.update_global();
 }
 
-void ParamRegistry::tick_voice(Voice& voice, int num_samples) noexcept
+void ParamRegistry::tick_voice(int index, int num_samples) noexcept
 {
-    const int index = voice.get_index();
     if (index < 0 || index >= num_voices)
         return;
     auto& countdown = voice_countdowns[static_cast<size_t>(index)];
@@ -165,14 +163,14 @@ void ParamRegistry::tick_voice(Voice& voice, int num_samples) noexcept
     if (countdown > 0)
         return;
     countdown = control_interval_samples;
-    update_voice_modulation(voice);
+    update_voice_modulation(index);
 }
 
-void ParamRegistry::update_voice_modulation(Voice& voice) noexcept
+void ParamRegistry::update_voice_modulation(int voice_index) noexcept
 {
     const auto* map = params.get_current_raw();
     for (const auto& entry : *map)
-        entry.second->mod_offset.update_voice(voice);
+        entry.second->mod_offset.update_voice(voice_index);
 }
 
 //==============================================================================

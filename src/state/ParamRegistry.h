@@ -15,7 +15,6 @@
 namespace vlmr
 {
 
-class Voice;
 class VlmrUndoManager;
 
 // Every parameter of the instance by key: the host parameters by id, made once, and one entry
@@ -57,8 +56,8 @@ public:
     void reset_host_params(const juce::StringArray& keep);
 
     void tick_block(int num_samples) noexcept;
-    void tick_voice(Voice& voice, int num_samples) noexcept;
-    void update_voice_modulation(Voice& voice) noexcept;
+    void tick_voice(int voice_index, int num_samples) noexcept;
+    void update_voice_modulation(int voice_index) noexcept;
 
     int get_num_voices() const noexcept { return num_voices; }
 

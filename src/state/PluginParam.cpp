@@ -32,9 +32,18 @@ PluginParam::PluginParam(juce::AudioParameterFloat& parameter, int decimals, int
 {
 }
 
-float PluginParam::get_modulated_value(const Voice* voice) const noexcept
+float PluginParam::get_modulated_value() const noexcept
 {
-    const float offset = voice != nullptr ? mod_offset.voice_offset(*voice) : mod_offset.global_offset();
+    return with_offset(mod_offset.global_offset());
+}
+
+float PluginParam::get_modulated_value(int voice_index) const noexcept
+{
+    return with_offset(mod_offset.voice_offset(voice_index));
+}
+
+float PluginParam::with_offset(float offset) const noexcept
+{
     const float normalised = juce::jlimit(0.0f, 1.0f, value->get_value01() + offset);
     const auto& range = value->get_range();
     return range.snapToLegalValue(range.convertFrom0to1(normalised));

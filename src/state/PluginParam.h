@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modulation/ModValueOffset.h"
+#include "state/ModValueOffset.h"
 #include "state/FloatValue.h"
 #include "state/ParamDef.h"
 
@@ -12,7 +12,6 @@
 namespace vlmr
 {
 
-class Voice;
 class VlmrUndoManager;
 
 // One parameter of the instance: its definition, its value object and its modulation.
@@ -33,16 +32,19 @@ public:
     // Message thread.
     bool has_modulation() const { return mod_offset.is_modulated(); }
 
-    // The real value after modulation: the voice's offset when a voice is given, else the
-    // global offset, added to the normalised value and kept inside the range. The parameter
+    // The real value after modulation: the global offset, or the offset of the voice with the
+    // given index, added to the normalised value and kept inside the range. The parameter
     // itself never changes.
-    float get_modulated_value(const Voice* voice) const noexcept;
+    float get_modulated_value() const noexcept;
+    float get_modulated_value(int voice_index) const noexcept;
 
     const ParamDef def;
     const std::shared_ptr<FloatValue> value;
     ModValueOffset mod_offset;
 
 private:
+    float with_offset(float offset) const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE(PluginParam)
 };
 

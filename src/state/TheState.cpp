@@ -1,7 +1,6 @@
 #include "state/TheState.h"
 
-#include "editor/FileUtils.h"
-#include "engine/PluginProcessor.h"
+#include "foundation/FileNames.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"
 #include "state/StateBlob.h"
@@ -20,7 +19,7 @@ const juce::String default_patch_name = "PRESET";
 
 // The processor's own Logging carries the instance serial that all of the
 // instance's lines share.
-int channel_of(const PluginProcessor* processor)
+int channel_of(const juce::AudioProcessor* processor)
 {
     if (const auto* logging = dynamic_cast<const Logging*>(processor))
         return logging->get_channel();
@@ -77,7 +76,7 @@ bool TheState::Listener::is_interested_in(const juce::ValueTree& tree) const
 TheState::Part::Part(const juce::Identifier& filter) : Listener(filter) {}
 
 //==============================================================================
-TheState::TheState(PluginProcessor* processor_, std::shared_ptr<LockWithCounter> lock_,
+TheState::TheState(juce::AudioProcessor* processor_, std::shared_ptr<LockWithCounter> lock_,
                    juce::AudioProcessorValueTreeState* host_state_, VlmrUndoManager* undo_manager_,
                    std::shared_ptr<ParamRegistry> param_registry_)
     : Logging(channel_of(processor_)),
@@ -429,9 +428,9 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
 }
 
 //==============================================================================
-void TheState::set_user_message(std::shared_ptr<UserMessage> channel)
+void TheState::set_user_message(std::shared_ptr<UserMessage> message_channel)
 {
-    user_message = std::move(channel);
+    user_message = std::move(message_channel);
 }
 
 void TheState::set_open_editors(const std::atomic<int>* counter)

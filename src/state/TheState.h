@@ -19,7 +19,6 @@ namespace vlmr
 {
 
 class ParamRegistry;
-class PluginProcessor;
 class UserMessage;
 class VlmrUndoManager;
 
@@ -81,7 +80,7 @@ public:
         virtual bool accept_tree(juce::ValueTree tree) = 0;
     };
 
-    TheState(PluginProcessor* processor, std::shared_ptr<LockWithCounter> lock,
+    TheState(juce::AudioProcessor* processor, std::shared_ptr<LockWithCounter> lock,
              juce::AudioProcessorValueTreeState* host_state, VlmrUndoManager* undo_manager,
              std::shared_ptr<ParamRegistry> param_registry);
     ~TheState() override;
@@ -190,7 +189,7 @@ private:
     juce::ValueTree default_state;
     juce::Array<Listener*> listeners;
     std::map<juce::String, Part*> parts_by_type;
-    PluginProcessor* processor;
+    juce::AudioProcessor* processor;
     bool is_pluginval_host;
     std::shared_ptr<ParamRegistry> param_registry;
     bool _any_property_not_updated = false;

@@ -3,9 +3,9 @@
 namespace vlmr
 {
 
-VlmrUndoManager::VlmrUndoManager(int channel, int maximum_units, int minimum_transactions)
+VlmrUndoManager::VlmrUndoManager(int log_channel, int maximum_units, int minimum_transactions)
     : juce::UndoManager(maximum_units, minimum_transactions),
-      Logging(channel)
+      Logging(log_channel)
 {
     addChangeListener(this);
 }

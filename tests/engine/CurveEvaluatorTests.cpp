@@ -1,4 +1,4 @@
-#include "engine/CurveEvaluator.h"
+#include "modulation/CurveEvaluator.h"
 
 #include <gtest/gtest.h>
 

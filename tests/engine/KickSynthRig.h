@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 #include "engine/VoskSynth.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
@@ -40,10 +40,10 @@ public:
         FakeSource::voice_stopped(voice);
         voice.envelope.reset();
     }
-    void master_pitchbend_changed(float value) override
+    void master_pitchbend_changed(float bend) override
     {
-        FakeSource::master_pitchbend_changed(value);
-        master_bends.push_back(value);
+        FakeSource::master_pitchbend_changed(bend);
+        master_bends.push_back(bend);
     }
 
     std::vector<float> master_bends; // rendering thread only

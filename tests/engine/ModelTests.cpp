@@ -2,8 +2,8 @@
 
 #include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
-#include "engine/Voice.h"
-#include "engine/VoskCurve.h"
+#include "modulation/Voice.h"
+#include "modulation/VoskCurve.h"
 #include "engine/WaveState.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"

@@ -2,7 +2,7 @@
 
 #include "InstanceRig.h"
 
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 #include "engine/VoskSynth.h"
 #include "engine/WaveState.h"
 #include "foundation/LockWithCounter.h"

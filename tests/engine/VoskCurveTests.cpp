@@ -1,4 +1,4 @@
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 
 #include "foundation/LogFile.h"
 #include "state/VlmrUndoManager.h"

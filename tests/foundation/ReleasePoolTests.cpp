@@ -55,7 +55,7 @@ TEST_F(ReleasePoolTest, SweepsOnItsOwnTimerOnTheMessageThread)
 // A freed object whose destructor publishes something itself, as an owner of a slot might.
 struct Republisher
 {
-    Republisher(Lifetimes& lifetimes) : lifetimes(lifetimes) {}
+    Republisher(Lifetimes& counts) : lifetimes(counts) {}
     ~Republisher() { ReleasePool::keep_alive(std::make_shared<TrackedObject>(lifetimes, 2)); }
 
     Lifetimes& lifetimes;

@@ -1,6 +1,6 @@
 #include "identifiers/InvalidParamId.h"
 #include "identifiers/NoteNames.h"
-#include "identifiers/ProductInfo.h"
+#include "foundation/ProductInfo.h"
 #include "identifiers/SettingsKeys.h"
 
 #include <gtest/gtest.h>

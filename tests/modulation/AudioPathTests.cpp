@@ -51,11 +51,11 @@ protected:
         {
             auto& voice = rig.voice(i);
             provider.voice_block_start(voice, sub_block);
-            registry.tick_voice(voice, sub_block);
-            modulated_sum += gain->get_modulated_value(&voice);
+            registry.tick_voice(voice.get_index(), sub_block);
+            modulated_sum += gain->get_modulated_value(voice.get_index());
             provider.voice_block_end(voice, sub_block);
         }
-        modulated_sum += gain->get_modulated_value(nullptr);
+        modulated_sum += gain->get_modulated_value();
         provider.block_end(sub_block);
         provider.advance_sample_count(sub_block);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ModTestRig.h"
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 #include "foundation/LockWithCounter.h"
 #include "foundation/ReleasePool.h"
 #include "modulation/CurveTable.h"

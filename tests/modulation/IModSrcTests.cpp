@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActiveVoicesCase { "NegativeValuesNeverGoBelowZero", { 0, 1 }, { -0.4f, -0.2f }, 2, 0.0f },
         ActiveVoicesCase { "WalkStopsOnceTheActiveCountIsSeen", { 0, 5 }, { 0.2f, 0, 0, 0, 0, 0.8f }, 1, 0.2f },
         ActiveVoicesCase { "ReleasedVoicesCount", { 6 }, { 0, 0, 0, 0, 0, 0, 0.4f }, 1, 0.4f }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(IModSrc, HasNoSampleCounterUntilAProviderTakesIt)
 {
@@ -68,7 +68,7 @@ TEST(IModSrc, DefaultsAreBipolarAndIgnoreEveryEvent)
     struct Minimal : IModSrc
     {
         using IModSrc::IModSrc;
-        float get_voice_value(Voice&) override { return 0.25f; }
+        float get_voice_value(int) override { return 0.25f; }
         float get_value() override { return 0.5f; }
     };
     SynthRig rig;

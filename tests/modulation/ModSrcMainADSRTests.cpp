@@ -41,8 +41,8 @@ protected:
         rig.provider->note_started(v);
         rig.provider->voice_block_start(v, 10);
         rig.provider->voice_block_end(v, 10);
-        rig.params->update_voice_modulation(v);
-        rig.params->update_voice_modulation(v);
+        rig.params->update_voice_modulation(v.get_index());
+        rig.params->update_voice_modulation(v.get_index());
     }
 
     void release(Voice& v)
@@ -67,7 +67,7 @@ protected:
             if (! v->is_playing())
                 continue;
             rig.provider->voice_block_start(*v, n);
-            rig.params->tick_voice(*v, n);
+            rig.params->tick_voice(v->get_index(), n);
             rig.provider->voice_block_end(*v, n);
             if (v->envelope.get_state() == AnalogADSR::idle)
                 stop(*v);
@@ -140,7 +140,7 @@ TEST_F(MainAdsrTest, ValuesStayZeroForEverySetting)
         release(voice(1));
         render_sub_block();
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(source->get_voice_value(voice(i)), 0.0f) << "voice " << i;
+            EXPECT_EQ(source->get_voice_value(i), 0.0f) << "voice " << i;
         EXPECT_EQ(source->get_value(), 0.0f);
         for (int i = 0; i < 3; ++i)
             stop(voice(i));
@@ -158,7 +158,7 @@ TEST_F(MainAdsrTest, BlockStartHandsTheVoicesModulatedSettingsToItsEnvelope)
 
     const auto& settings = v.envelope.get_params();
     const auto modulated = [&](const char* id) {
-        return static_cast<double>(rig.params->get_dyn_param(tree, id)->get_modulated_value(&v));
+        return static_cast<double>(rig.params->get_dyn_param(tree, id)->get_modulated_value(v.get_index()));
     };
     EXPECT_DOUBLE_EQ(settings.attack_s, modulated("A"));
     EXPECT_DOUBLE_EQ(settings.decay_s, modulated("D"));
@@ -184,8 +184,8 @@ TEST_F(MainAdsrTest, ValueIsEnvelopeOutputTimesAmountAndGlobalIsTheLargestActive
     for (auto* v : { &voice(1), &voice(4), &voice(9) })
         rig.provider->voice_block_end(*v, sub_block);
 
-    EXPECT_FLOAT_EQ(source->get_voice_value(voice(1)), 0.3f);
-    EXPECT_FLOAT_EQ(source->get_voice_value(voice(4)), 0.4f);
+    EXPECT_FLOAT_EQ(source->get_voice_value(1), 0.3f);
+    EXPECT_FLOAT_EQ(source->get_voice_value(4), 0.4f);
     EXPECT_FLOAT_EQ(source->get_value(), 0.4f) << "voice 9 does not play";
     stop(voice(4));
     EXPECT_FLOAT_EQ(source->get_value(), 0.3f);
@@ -197,7 +197,7 @@ TEST_F(MainAdsrTest, AVoiceOutsideTheListReadsZero)
     BareVoice stray(rig.synth); // never added: no index
     source->voice_block_start(stray, sub_block);
     source->voice_block_end(stray, sub_block);
-    EXPECT_EQ(source->get_voice_value(stray), 0.0f);
+    EXPECT_EQ(source->get_voice_value(stray.get_index()), 0.0f);
 }
 
 TEST_F(MainAdsrTest, AMissingSettingReadsAsItsDefault)

@@ -46,8 +46,8 @@ TEST_F(ModSrcProviderTest, EveryBroadcastReachesEverySourceInListOrder)
     std::vector<juce::String> order;
     struct Ordered : FakeSource
     {
-        Ordered(const juce::String& id, Synth& synth, std::vector<juce::String>& order_)
-            : FakeSource(id, synth), order(order_) {}
+        Ordered(const juce::String& id, Synth& owner, std::vector<juce::String>& order_)
+            : FakeSource(id, owner), order(order_) {}
         void block_start(int n) override
         {
             FakeSource::block_start(n);

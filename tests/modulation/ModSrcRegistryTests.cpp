@@ -41,13 +41,13 @@ bool is_uuid_text(const juce::String& text)
 class RecordingSource : public IModSrc
 {
 public:
-    RecordingSource(const juce::ValueTree& tree, const juce::String& id, Synth& synth)
-        : IModSrc(id, synth), tree_type(tree.getType().toString())
+    RecordingSource(const juce::ValueTree& tree, const juce::String& id, Synth& owner)
+        : IModSrc(id, owner), tree_type(tree.getType().toString())
     {
     }
 
     void on_created() override { ++created_calls; }
-    float get_voice_value(Voice&) override { return 0.0f; }
+    float get_voice_value(int) override { return 0.0f; }
     float get_value() override { return 0.0f; }
 
     const juce::String tree_type;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Synth.h"
-#include "engine/Voice.h"
+#include "modulation/Synth.h"
+#include "modulation/Voice.h"
 #include "modulation/IModSrc.h"
 #include "modulation/ModSrcProvider.h"
-#include "state/FloatValue.h"
+#include "state/FixedDepth.h"
 
 #include <array>
 #include <atomic>
@@ -57,7 +57,7 @@ struct SynthRig
 class FakeSource : public IModSrc
 {
 public:
-    FakeSource(const juce::String& id, Synth& synth, float global_value = 0.0f) : IModSrc(id, synth)
+    FakeSource(const juce::String& id, Synth& owner, float global_value = 0.0f) : IModSrc(id, owner)
     {
         value = global_value;
         for (auto& v : voice_values)
@@ -79,10 +79,10 @@ public:
     void handle_controller(int, int, int) override { ++other_events; }
     void master_pitchbend_changed(float) override { ++other_events; }
 
-    float get_voice_value(Voice& voice) override
+    float get_voice_value(int voice_index) override
     {
         ++voice_value_reads;
-        return voice_values[static_cast<size_t>(voice.get_index())].load();
+        return voice_values[static_cast<size_t>(voice_index)].load();
     }
 
     float get_value() override
@@ -97,26 +97,6 @@ public:
     std::atomic<int> voice_block_ends { 0 }, block_ends { 0 };
     std::atomic<long> voice_block_samples { 0 }, block_samples { 0 };
     std::atomic<int> value_reads { 0 }, voice_value_reads { 0 };
-};
-
-// A fixed routing depth (its real value), for sums that need no tree.
-class FixedDepth : public FloatValue
-{
-public:
-    explicit FixedDepth(float depth_) : depth(depth_) {}
-
-    float get_value01() const override { return (depth + 1.0f) / 2.0f; }
-    float get_value() const override { return depth; }
-    float get_default_value01() const override { return 0.5f; }
-    void set_value01(float x) override { depth = x * 2.0f - 1.0f; }
-    void begin_gesture() override {}
-    void end_gesture() override {}
-    void set_value01_undoable(float x) override { set_value01(x); }
-    const juce::NormalisableRange<float>& get_range() const override { return range; }
-
-private:
-    float depth;
-    juce::NormalisableRange<float> range { -1.0f, 1.0f };
 };
 
 } // namespace vlmr::test

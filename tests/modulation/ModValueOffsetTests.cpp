@@ -1,5 +1,5 @@
 #include "ModTestRig.h"
-#include "modulation/ModValueOffset.h"
+#include "state/ModValueOffset.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ protected:
 TEST_F(ModValueOffsetTest, WithoutRoutingsEveryOffsetIsZero)
 {
     offset.update_global();
-    offset.update_voice(rig.voice(0));
+    offset.update_voice(0);
     EXPECT_EQ(offset.global_offset(), 0.0f);
-    EXPECT_EQ(offset.voice_offset(rig.voice(0)), 0.0f);
+    EXPECT_EQ(offset.voice_offset(0), 0.0f);
     EXPECT_FALSE(offset.is_modulated());
 }
 
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase { "NegativeDepthSubtracts", { { -1.0f, 0.25f } }, -0.25f },
                     SumCase { "NegativeSourceTimesNegativeDepthAdds", { { -0.5f, -0.5f } }, 0.25f },
                     SumCase { "ZeroDepthContributesNothing", { { 0.0f, 1.0f }, { 0.5f, 0.5f } }, 0.25f }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ModValueOffsetTest, EachVoiceKeepsItsOwnOffset)
 {
@@ -77,12 +77,12 @@ TEST_F(ModValueOffsetTest, EachVoiceKeepsItsOwnOffset)
     computer->add(slow, std::make_shared<FixedDepth>(0.25f));
     offset.set_computer(computer);
 
-    offset.update_voice(rig.voice(2));
-    offset.update_voice(rig.voice(7));
+    offset.update_voice(2);
+    offset.update_voice(7);
 
-    EXPECT_FLOAT_EQ(offset.voice_offset(rig.voice(2)), 0.25f);
-    EXPECT_FLOAT_EQ(offset.voice_offset(rig.voice(7)), 0.25f);
-    EXPECT_EQ(offset.voice_offset(rig.voice(3)), 0.0f);
+    EXPECT_FLOAT_EQ(offset.voice_offset(2), 0.25f);
+    EXPECT_FLOAT_EQ(offset.voice_offset(7), 0.25f);
+    EXPECT_EQ(offset.voice_offset(3), 0.0f);
     EXPECT_EQ(offset.global_offset(), 0.0f); // per-voice updates leave the global offset alone
 }
 
@@ -96,14 +96,14 @@ TEST_F(ModValueOffsetTest, AVoiceOutsideTheVoiceCountReadsZeroAndIsNotWritten)
     computer->add(full, std::make_shared<FixedDepth>(1.0f));
     small.set_computer(computer);
 
-    BareVoice unindexed(rig.synth); // index -1: never added to a synthesiser
-    small.update_voice(rig.voice(5));
+    const int unindexed = -1; // a voice never added to a synthesiser
+    small.update_voice(5);
     small.update_voice(unindexed);
-    small.update_voice(rig.voice(1));
+    small.update_voice(1);
 
-    EXPECT_EQ(small.voice_offset(rig.voice(5)), 0.0f);
+    EXPECT_EQ(small.voice_offset(5), 0.0f);
     EXPECT_EQ(small.voice_offset(unindexed), 0.0f);
-    EXPECT_FLOAT_EQ(small.voice_offset(rig.voice(1)), 1.0f);
+    EXPECT_FLOAT_EQ(small.voice_offset(1), 1.0f);
 }
 
 TEST_F(ModValueOffsetTest, RemovingTheLastRoutingZeroesTheOffsetsAtTheNextUpdate)
@@ -112,16 +112,16 @@ TEST_F(ModValueOffsetTest, RemovingTheLastRoutingZeroesTheOffsetsAtTheNextUpdate
     std::static_pointer_cast<FakeSource>(computer->get_sources().front())->voice_values[0] = 0.5f;
     offset.set_computer(computer);
     offset.update_global();
-    offset.update_voice(rig.voice(0));
+    offset.update_voice(0);
     ASSERT_FLOAT_EQ(offset.global_offset(), 0.5f);
 
     offset.set_computer(std::make_shared<ModValueOffsetComputer>());
     EXPECT_FALSE(offset.is_modulated());
     EXPECT_FLOAT_EQ(offset.global_offset(), 0.5f); // nothing moves before the next update
     offset.update_global();
-    offset.update_voice(rig.voice(0));
+    offset.update_voice(0);
     EXPECT_EQ(offset.global_offset(), 0.0f);
-    EXPECT_EQ(offset.voice_offset(rig.voice(0)), 0.0f);
+    EXPECT_EQ(offset.voice_offset(0), 0.0f);
 }
 
 TEST_F(ModValueOffsetTest, IsModulatedFollowsTheNewestRoutingsBeforeTheAudioSideTakesThem)

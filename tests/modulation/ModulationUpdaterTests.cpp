@@ -64,7 +64,7 @@ TEST_F(ModulationUpdaterTest, TheModulatedValueIsClampedToTheRange)
     gain.mod_offset.update_global();
 
     EXPECT_FLOAT_EQ(gain.mod_offset.global_offset(), 1.5f);
-    EXPECT_FLOAT_EQ(gain.get_modulated_value(nullptr), gain.value->get_range().end);
+    EXPECT_FLOAT_EQ(gain.get_modulated_value(), gain.value->get_range().end);
 }
 
 TEST_F(ModulationUpdaterTest, VoiceOffsetsSumEachVoicesOwnSourceValues)
@@ -78,11 +78,11 @@ TEST_F(ModulationUpdaterTest, VoiceOffsetsSumEachVoicesOwnSourceValues)
     auto& zoom = param("wd_zoom");
 
     for (int i = 0; i < ModStateRig::num_voices; ++i)
-        zoom.mod_offset.update_voice(*rig.synth.voice_list[static_cast<size_t>(i)]);
+        zoom.mod_offset.update_voice(i);
 
-    EXPECT_FLOAT_EQ(zoom.mod_offset.voice_offset(*rig.synth.voice_list[3]), 0.0f);
-    EXPECT_FLOAT_EQ(zoom.mod_offset.voice_offset(*rig.synth.voice_list[7]), -1.0f);
-    EXPECT_FLOAT_EQ(zoom.mod_offset.voice_offset(*rig.synth.voice_list[0]), 0.0f);
+    EXPECT_FLOAT_EQ(zoom.mod_offset.voice_offset(3), 0.0f);
+    EXPECT_FLOAT_EQ(zoom.mod_offset.voice_offset(7), -1.0f);
+    EXPECT_FLOAT_EQ(zoom.mod_offset.voice_offset(0), 0.0f);
     EXPECT_FLOAT_EQ(zoom.mod_offset.global_offset(), 0.0f); // no global update yet
 }
 
@@ -189,11 +189,11 @@ private:
             for (auto* voice : rig.synth.voice_list)
             {
                 rig.provider->voice_block_start(*voice, sub_block);
-                rig.params->tick_voice(*voice, sub_block);
-                sum += watched.get_modulated_value(voice);
+                rig.params->tick_voice(voice->get_index(), sub_block);
+                sum += watched.get_modulated_value(voice->get_index());
                 rig.provider->voice_block_end(*voice, sub_block);
             }
-            sum += watched.get_modulated_value(nullptr);
+            sum += watched.get_modulated_value();
             rig.provider->block_end(sub_block);
             rig.provider->advance_sample_count(sub_block);
             ++blocks;
@@ -250,7 +250,7 @@ TEST_F(ModulationUpdaterTest, RoutingsComeAndGoWhileTheAudioThreadRecomputesWith
 
     EXPECT_EQ(audio.allocations, 0u);
     EXPECT_FLOAT_EQ(gain.mod_offset.global_offset(), -0.25f);
-    EXPECT_FLOAT_EQ(gain.mod_offset.voice_offset(*rig.synth.voice_list[14]), -0.125f);
+    EXPECT_FLOAT_EQ(gain.mod_offset.voice_offset(14), -0.125f);
     EXPECT_FALSE(zoom.has_modulation());
     EXPECT_FLOAT_EQ(zoom.mod_offset.global_offset(), 0.0f);
 }

@@ -83,7 +83,7 @@ TEST_F(VoskCurveModSrcTest, FollowsTheCurveOverTimeSinceTheNoteStart)
     EXPECT_FLOAT_EQ(source->get_value(), 1.0f) << "the last point's value is held";
 
     for (int i = 0; i < SynthRig::num_voices; ++i)
-        EXPECT_FLOAT_EQ(source->get_voice_value(voice(i)), 1.0f) << "voice " << i;
+        EXPECT_FLOAT_EQ(source->get_voice_value(i), 1.0f) << "voice " << i;
 }
 
 TEST_F(VoskCurveModSrcTest, NextNoteRestartsTheClockWithAFreshSnapshot)
@@ -126,7 +126,7 @@ TEST_F(VoskCurveModSrcTest, WithoutACurveTheValueStaysZero)
         source->note_started(voice(0));
         play_blocks(*source, 500);
         EXPECT_EQ(source->get_value(), 0.0f);
-        EXPECT_EQ(source->get_voice_value(voice(0)), 0.0f);
+        EXPECT_EQ(source->get_voice_value(0), 0.0f);
     }
 }
 

@@ -256,7 +256,7 @@ TEST_F(VoskCurveSanitizerTest, CurvesMoveOnlyTheModulatedValueOfTheirParameter)
     state.params->tick_block(256);
 
     EXPECT_NEAR(pitch->mod_offset.global_offset(), 0.2f, 1e-6f);
-    EXPECT_NEAR(pitch->get_modulated_value(nullptr), juce::jlimit(0.0f, 1.0f, value_before + 0.2f), 1e-6f);
+    EXPECT_NEAR(pitch->get_modulated_value(), juce::jlimit(0.0f, 1.0f, value_before + 0.2f), 1e-6f);
     EXPECT_EQ(pitch->get_value01(), value_before) << "the parameter itself never moves";
 }
 

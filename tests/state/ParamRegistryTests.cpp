@@ -1,7 +1,7 @@
 #include "HostParameterFixture.h"
 #include "identifiers/InvalidParamId.h"
 #include "identifiers/StateIds.h"
-#include "modulation/ModTestRig.h"
+#include "state/FixedDepth.h"
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
 
@@ -66,7 +66,7 @@ protected:
     HostParameterRig host;
     VlmrUndoManager& undo = host.undo_manager;
     std::shared_ptr<ParamRegistry> registry =
-        std::make_shared<ParamRegistry>(host.processor.host_state, &host.undo_manager, SynthRig::num_voices);
+        std::make_shared<ParamRegistry>(host.processor.host_state, &host.undo_manager, FakeValueSource::num_voices);
     TheState state { nullptr, std::make_shared<LockWithCounter>(), &host.processor.host_state, &undo, registry };
     StripPart strip;
     const size_t host_count = static_cast<size_t>(count_host_definitions());
@@ -290,8 +290,15 @@ protected:
         registry->get_param("master_gain")->mod_offset.set_computer(routing);
     }
 
-    SynthRig rig;
-    std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>("src", rig.synth, 0.5f);
+    std::shared_ptr<FakeValueSource> source = make_source();
+
+private:
+    static std::shared_ptr<FakeValueSource> make_source()
+    {
+        auto made = std::make_shared<FakeValueSource>();
+        made->value = 0.5f;
+        return made;
+    }
 };
 
 struct ClockCase
@@ -324,14 +331,14 @@ TEST_P(ModulationClock, EachVoiceRefreshesOnItsOwnCount)
     for (int n : GetParam().blocks)
     {
         const int before = source->voice_value_reads;
-        registry->tick_voice(rig.voice(4), n);
+        registry->tick_voice(4, n);
         seen.push_back(source->voice_value_reads - before);
     }
     EXPECT_EQ(seen, GetParam().refreshes);
 
     // Another voice's count is its own: its first block refreshes at once.
     const int before = source->voice_value_reads;
-    registry->tick_voice(rig.voice(5), 1);
+    registry->tick_voice(5, 1);
     EXPECT_EQ(source->voice_value_reads - before, 1);
     EXPECT_EQ(source->value_reads, 0);
 }
@@ -342,15 +349,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockCase { "FullBlocks", { 512, 512, 512 }, { 1, 1, 1 } },
                     ClockCase { "ShortBlocks", { 100, 100, 100, 100, 100, 100, 100 }, { 1, 0, 0, 0, 0, 0, 1 } },
                     ClockCase { "OvershootIsDropped", { 600, 511, 1 }, { 1, 0, 1 } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ModulationClockTest, VoiceUpdatesWriteOnlyThatVoicesOffset)
 {
     source->voice_values[2] = 0.75f;
-    registry->update_voice_modulation(rig.voice(2));
+    registry->update_voice_modulation(2);
     const auto gain = registry->get_param("master_gain");
-    EXPECT_FLOAT_EQ(gain->mod_offset.voice_offset(rig.voice(2)), 0.75f);
-    EXPECT_EQ(gain->mod_offset.voice_offset(rig.voice(3)), 0.0f);
+    EXPECT_FLOAT_EQ(gain->mod_offset.voice_offset(2), 0.75f);
+    EXPECT_EQ(gain->mod_offset.voice_offset(3), 0.0f);
     EXPECT_EQ(gain->mod_offset.global_offset(), 0.0f);
 }
 
@@ -382,13 +389,13 @@ TEST_P(ModulatedValue, AddsTheOffsetInTheNormalisedRangeAndClamps)
     source->value = 1.0f;
     source->voice_values[9] = 1.0f;
     registry->tick_block(1);
-    registry->tick_voice(rig.voice(9), 1);
+    registry->tick_voice(9, 1);
 
     const auto& range = entry->value->get_range();
     const float expected = range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, unmodulated01 + c.offset)));
-    EXPECT_FLOAT_EQ(entry->get_modulated_value(nullptr), expected);
-    EXPECT_FLOAT_EQ(entry->get_modulated_value(&rig.voice(9)), expected);
-    EXPECT_FLOAT_EQ(entry->get_modulated_value(&rig.voice(8)), entry->get_value()); // voice 8 has no offset
+    EXPECT_FLOAT_EQ(entry->get_modulated_value(), expected);
+    EXPECT_FLOAT_EQ(entry->get_modulated_value(9), expected);
+    EXPECT_FLOAT_EQ(entry->get_modulated_value(8), entry->get_value()); // voice 8 has no offset
     EXPECT_FLOAT_EQ(entry->get_value01(), unmodulated01);                             // modulation never writes
 }
 
@@ -397,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModulatedValue,
                                          ModulatedCase { "DownToTheBottom", "S", 0.8f, -1.0f },
                                          ModulatedCase { "InsideTheRange", "S", 0.25f, 0.5f },
                                          ModulatedCase { "SkewedHostRange", "master_gain", 0.3f, 0.4f }),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ModulationClockTest, ModulatedValuesOfTheEdgeCasesAreExact)
 {
@@ -412,17 +419,16 @@ TEST_F(ModulationClockTest, ModulatedValuesOfTheEdgeCasesAreExact)
         entry->mod_offset.set_computer(routing);
         source->value = 1.0f;
         entry->mod_offset.update_global();
-        EXPECT_EQ(entry->get_modulated_value(nullptr), expected);
+        EXPECT_EQ(entry->get_modulated_value(), expected);
     }
 }
 
 TEST_F(ParamRegistryTest, HasModulationFollowsTheNewestRoutings)
 {
-    SynthRig rig;
     const auto gain = registry->get_param("master_gain");
     EXPECT_FALSE(gain->has_modulation());
     auto routing = std::make_shared<ModValueOffsetComputer>();
-    routing->add(std::make_shared<FakeSource>("s", rig.synth), std::make_shared<FixedDepth>(0.5f));
+    routing->add(std::make_shared<FakeValueSource>(), std::make_shared<FixedDepth>(0.5f));
     gain->mod_offset.set_computer(routing);
     EXPECT_TRUE(gain->has_modulation());
     EXPECT_FALSE(registry->get_param("wave_1_gain")->has_modulation());
@@ -437,7 +443,7 @@ TEST(ParamRegistryLifetime, HostParametersLetGoOfTheParameterTreeWithTheRegistry
     ReleasePool::Handle other_instance_pool;
     auto host = std::make_unique<HostParameterRig>();
     auto registry = std::make_shared<ParamRegistry>(host->processor.host_state, &host->undo_manager,
-                                                    SynthRig::num_voices);
+                                                    FakeValueSource::num_voices);
     juce::ValueTree source(StateIds::MAIN_ADSR);
     auto setting = make_dyn_param("A");
     source.appendChild(setting, nullptr);

@@ -1,6 +1,6 @@
 #include "StateRig.h"
 
-#include "identifiers/ProductInfo.h"
+#include "foundation/ProductInfo.h"
 #include "state/StateBlob.h"
 #include "support/MessagePump.h"
 

@@ -1,6 +1,6 @@
 #include "StateRig.h"
 
-#include "editor/FileUtils.h"
+#include "foundation/FileNames.h"
 #include "foundation/DeferredCall.h"
 #include "state/StateBlob.h"
 #include "state/StateLoader.h"

@@ -1,4 +1,4 @@
-#include "engine/VoskCurve.h"
+#include "modulation/VoskCurve.h"
 
 #include "state/VlmrUndoManager.h"
 

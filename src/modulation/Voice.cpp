@@ -1,6 +1,6 @@
-#include "engine/Voice.h"
+#include "modulation/Voice.h"
 
-#include "engine/Synth.h"
+#include "modulation/Synth.h"
 #include "modulation/ModSrcProvider.h"
 #include "state/ParamRegistry.h"
 
@@ -38,8 +38,8 @@ void Voice::noteStarted()
     }
     if (auto* params = synth.params.get())
     {
-        params->update_voice_modulation(*this);
-        params->update_voice_modulation(*this);
+        params->update_voice_modulation(index);
+        params->update_voice_modulation(index);
     }
     on_note_started();
 }
@@ -88,7 +88,7 @@ void Voice::renderNextBlock(juce::AudioBuffer<float>& buffer, int start, int n)
     if (sources != nullptr)
         sources->voice_block_start(*this, n);
     if (auto* params = synth.params.get())
-        params->tick_voice(*this, n);
+        params->tick_voice(index, n);
     StereoBuffer view(buffer.getWritePointer(0, start), buffer.getWritePointer(1, start), n);
     render(view, n);
     if (sources != nullptr)

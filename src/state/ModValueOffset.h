@@ -11,8 +11,7 @@ namespace vlmr
 {
 
 class FloatValue;
-class IModSrc;
-class Voice;
+class ModValueSource;
 
 // The routings into one parameter: position by position a source and the depth it is scaled
 // by (a depth's real value, -1..1). Built on the message thread and never changed once
@@ -21,15 +20,15 @@ class ModValueOffsetComputer
 {
 public:
     // A routing without its source or its depth is left out: the audio thread never checks.
-    void add(std::shared_ptr<IModSrc> source, std::shared_ptr<FloatValue> depth);
+    void add(std::shared_ptr<ModValueSource> source, std::shared_ptr<FloatValue> depth);
 
     std::size_t size() const noexcept { return sources.size(); }
     bool empty() const noexcept { return sources.empty(); }
-    const std::vector<std::shared_ptr<IModSrc>>& get_sources() const noexcept { return sources; }
+    const std::vector<std::shared_ptr<ModValueSource>>& get_sources() const noexcept { return sources; }
     const std::vector<std::shared_ptr<FloatValue>>& get_depths() const noexcept { return depths; }
 
 private:
-    std::vector<std::shared_ptr<IModSrc>> sources;
+    std::vector<std::shared_ptr<ModValueSource>> sources;
     std::vector<std::shared_ptr<FloatValue>> depths;
 };
 
@@ -51,11 +50,11 @@ public:
 
     void update_global() noexcept;
     // A voice whose index lies outside the voice count is ignored.
-    void update_voice(Voice& voice) noexcept;
+    void update_voice(int voice_index) noexcept;
 
     float global_offset() const noexcept { return global.load(); }
     // 0 for a voice whose index lies outside the voice count.
-    float voice_offset(const Voice& voice) const noexcept;
+    float voice_offset(int voice_index) const noexcept;
     int get_num_voices() const noexcept { return num_voices; }
 
 private:

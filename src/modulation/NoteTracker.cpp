@@ -1,4 +1,4 @@
-#include "engine/NoteTracker.h"
+#include "modulation/NoteTracker.h"
 
 #include <algorithm>
 

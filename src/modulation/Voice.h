@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StereoBuffer.h"
+#include "modulation/StereoBuffer.h"
 #include "modulation/AnalogADSR.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/NoteTracker.h"
-#include "engine/StereoBuffer.h"
+#include "modulation/NoteTracker.h"
+#include "modulation/StereoBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

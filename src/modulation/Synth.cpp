@@ -1,6 +1,6 @@
-#include "engine/Synth.h"
+#include "modulation/Synth.h"
 
-#include "engine/Voice.h"
+#include "modulation/Voice.h"
 #include "modulation/ModSrcProvider.h"
 #include "state/ParamRegistry.h"
 

@@ -1,13 +1,12 @@
-#include "modulation/ModValueOffset.h"
+#include "state/ModValueOffset.h"
 
-#include "engine/Voice.h"
-#include "modulation/IModSrc.h"
 #include "state/FloatValue.h"
+#include "state/ModValueSource.h"
 
 namespace vlmr
 {
 
-void ModValueOffsetComputer::add(std::shared_ptr<IModSrc> source, std::shared_ptr<FloatValue> depth)
+void ModValueOffsetComputer::add(std::shared_ptr<ModValueSource> source, std::shared_ptr<FloatValue> depth)
 {
     if (source == nullptr || depth == nullptr)
         return;
@@ -52,9 +51,8 @@ void ModValueOffset::update_global() noexcept
     global.exchange(sum);
 }
 
-void ModValueOffset::update_voice(Voice& voice) noexcept
+void ModValueOffset::update_voice(int index) noexcept
 {
-    const int index = voice.get_index();
     if (index < 0 || index >= num_voices)
         return;
     const auto* routings = computer.get_current_raw();
@@ -62,14 +60,13 @@ void ModValueOffset::update_voice(Voice& voice) noexcept
     const auto& depths = routings->get_depths();
     float sum = 0.0f;
     for (std::size_t i = 0; i < sources.size(); ++i)
-        sum += depths[i]->get_value() * sources[i]->get_voice_value(voice);
+        sum += depths[i]->get_value() * sources[i]->get_voice_value(index);
     // Only this thread writes the offsets; a plain atomic store is all readers need.
     voice_offsets[static_cast<std::size_t>(index)].store(sum, std::memory_order_relaxed);
 }
 
-float ModValueOffset::voice_offset(const Voice& voice) const noexcept
+float ModValueOffset::voice_offset(int index) const noexcept
 {
-    const int index = voice.get_index();
     if (index < 0 || index >= num_voices)
         return 0.0f;
     return voice_offsets[static_cast<std::size_t>(index)].load();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CurveEvaluator.h"
+#include "modulation/CurveEvaluator.h"
 #include "foundation/LockWithCounter.h"
 #include "foundation/Logging.h"
 #include "foundation/Receiver.h"

@@ -1,4 +1,4 @@
-#include "engine/KickRenderReference.h"
+#include "support/KickRenderReference.h"
 
 #include "engine/LadderFilter.h"
 
