@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Receiver.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vlmr
@@ -14,9 +16,11 @@ class VlmrUndoManager;
 // thread. This tree therefore has no undo manager of its own: its periodic copy on the message
 // thread writes changed values through the undo manager itself, while a copy made by a save on
 // any other thread writes them without undo.
+// The copy also runs whenever an undo step opens or closes, so that an edit always lands in the
+// step that was open when it was made, with the unsaved-changes mark it causes.
 // Threads: built and destroyed on the message thread; the periodic copy runs there under the
 // state lock; copyState may run on any thread (the state lock is the caller's).
-class HostStateTree : public juce::AudioProcessorValueTreeState
+class HostStateTree : public juce::AudioProcessorValueTreeState, public Receiver
 {
 public:
     HostStateTree(juce::AudioProcessor& processor, VlmrUndoManager* undo_manager, const juce::Identifier& root_type,
@@ -26,12 +30,14 @@ public:
     void set_state_lock(LockWithCounter* lock) noexcept { state_lock = lock; }
 
     // Writes every parameter value that differs from its tree property into the tree through
-    // the undo manager. Message thread.
+    // the undo manager, and delivers at once the marks that the writes post to the message
+    // thread (the state's unsaved flag among them). Message thread.
     void copy_values_to_tree_undoable();
 
 private:
     void timerCallback() override;
-    void write_changed_values();
+    // Whether anything was written.
+    bool write_changed_values();
 
     VlmrUndoManager* const history;
     LockWithCounter* state_lock = nullptr;

@@ -17,13 +17,18 @@ VlmrUndoManager::~VlmrUndoManager()
 
 void VlmrUndoManager::begin_transaction(juce::String name)
 {
+    if (_on_flush.emit())
+        return; // a slot destroyed this manager
     beginNewTransaction(name);
     if (_on_new_transaction.emit(name))
         return; // a slot destroyed this manager
     log("New UNDO transaction: " + name);
 }
 
-void VlmrUndoManager::end_transaction() {}
+void VlmrUndoManager::end_transaction()
+{
+    _on_flush.emit();
+}
 
 void VlmrUndoManager::changeListenerCallback(juce::ChangeBroadcaster*)
 {

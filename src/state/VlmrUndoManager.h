@@ -19,9 +19,11 @@ public:
     ~VlmrUndoManager() override;
 
     // Actions performed from now on, up to the next call, undo as one step called `name`.
-    // A call that no action follows leaves no empty step behind.
+    // A call that no action follows leaves no empty step behind. Edits still waiting to be
+    // written (see _on_flush) are written first, into the step they belong to.
     void begin_transaction(juce::String name);
-    // Pairs with begin_transaction for the reader; the group only ends at the next begin.
+    // Writes the edits still waiting, so that they join the open step; the step itself only
+    // ends at the next begin.
     void end_transaction();
 
     // The framework's change message (after actions, undo, redo, clearing), coalesced.
@@ -29,6 +31,10 @@ public:
 
     Signal<> _on_action { "VlmrUndoManager::_on_action" };
     Signal<juce::String> _on_new_transaction { "VlmrUndoManager::_on_new_transaction" };
+    // Emitted whenever a step opens or closes: whoever writes edits into the history later than
+    // they were made (the host parameter tree's periodic copy) writes them now, so that an edit
+    // lands in the step that was open when it was made, whatever the copy's timing.
+    Signal<> _on_flush { "VlmrUndoManager::_on_flush" };
 
 private:
     JUCE_DECLARE_NON_COPYABLE(VlmrUndoManager)
