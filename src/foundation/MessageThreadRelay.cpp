@@ -60,8 +60,8 @@ private:
             auto* relay = relays[i];
             if (relay == nullptr || ! relay->pending.exchange(false, std::memory_order_acq_rel))
                 continue;
-            const auto deliver = relay->deliver;
-            (*deliver)();
+            const auto delivery = relay->deliver;
+            (*delivery)();
         }
         --passes_running;
         if (passes_running == 0)
