@@ -60,6 +60,8 @@ public:
     void update_voice_modulation(int voice_index) noexcept;
 
     int get_num_voices() const noexcept { return num_voices; }
+    // The history that edits of these parameters join; the editor binds its widgets with it.
+    VlmrUndoManager* get_undo_manager() const noexcept { return undo_manager; }
 
 private:
     void add_dyn_param(const juce::ValueTree& node);
