@@ -57,7 +57,7 @@ TEST_P(OneEditIsOneUndoStep, NamedAfterTheParameterAndUndoneAtOnce)
 
     syncer.set_value_with_gesture(edit.real);
     EXPECT_FLOAT_EQ(param->get_value(), edit.real);
-    EXPECT_EQ(transactions, juce::StringArray(edit.undo_name));
+    EXPECT_EQ(transactions.joinIntoString("|"), edit.undo_name);
     ASSERT_FALSE(log.reals.empty()); // the widget hears its own edit come back
     EXPECT_FLOAT_EQ(log.reals.back(), edit.real);
     if (edit.is_host)
@@ -92,7 +92,7 @@ TEST_F(FloatValueSyncerTest, GestureWithSeveralChangesIsOneStepAndOneHostGesture
     ASSERT_TRUE(rig.settle("wave_2_gain"));
 
     EXPECT_EQ(host.seen, (std::vector<bool> { true, false }));
-    EXPECT_EQ(transactions, juce::StringArray("change BdyGain"));
+    EXPECT_EQ(transactions.joinIntoString("|"), "change BdyGain");
     ASSERT_TRUE(rig.undo.undo());
     EXPECT_FLOAT_EQ(param->get_value01(), 0.5f);
     EXPECT_FALSE(rig.undo.canUndo());
@@ -108,7 +108,7 @@ TEST_F(FloatValueSyncerTest, EditToTheCurrentValueStillFramesAGestureButChangesN
     syncer.set_value_with_gesture(0.0f);
 
     EXPECT_EQ(host.seen, (std::vector<bool> { true, false }));
-    EXPECT_EQ(transactions, juce::StringArray("change Mute Trs"));
+    EXPECT_EQ(transactions.joinIntoString("|"), "change Mute Trs");
     EXPECT_TRUE(log.reals.empty());
     EXPECT_FALSE(rig.undo.canUndo()); // an empty transaction leaves no step
 }
