@@ -2,6 +2,15 @@
 
 namespace vlmr
 {
+std::vector<juce::Component::SafePointer<juce::Component>> snapshot_children(const juce::Component& parent)
+{
+    std::vector<juce::Component::SafePointer<juce::Component>> children;
+    children.reserve(static_cast<size_t>(parent.getNumChildComponents()));
+    for (auto* child : parent.getChildren())
+        children.emplace_back(child);
+    return children;
+}
+
 Layoutable::Layoutable(PluginUi* owner_editor, juce::Component& own_component, const LayoutParams& initial_params)
     : params(initial_params), owner(owner_editor), component(own_component), observer(&own_component)
 {
@@ -65,10 +74,8 @@ void Layoutable::add_child(juce::Component& child, bool add)
 void Layoutable::update_layout()
 {
     component.resized();
-    // A copy: a child's layout may reorder or remove its siblings.
-    const auto children = component.getChildren();
-    for (auto* child : children)
-        if (auto* child_layoutable = of(child))
+    for (auto& child : snapshot_children(component))
+        if (auto* child_layoutable = of(child.getComponent()))
             child_layoutable->update_layout();
 }
 

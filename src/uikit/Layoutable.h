@@ -8,9 +8,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace vlmr
 {
 class PluginUi;
+
+// The children of parent as they are now, each watched: a layout pass walks this
+// copy, so a child that adds, removes or deletes components while it is being
+// placed neither disturbs the walk nor leaves it holding a dead pointer.
+std::vector<juce::Component::SafePointer<juce::Component>> snapshot_children(const juce::Component& parent);
 
 // What every widget and layout carries beside its framework component: an id in
 // its kit, the geometry its parent layout reads, a tooltip, a frame, an observer
