@@ -18,8 +18,7 @@ ButtonSyncer::ButtonSyncer(std::shared_ptr<FloatValue> value, juce::Button& butt
     // Not yet a listener: showing the current value writes nothing back.
     button_to_sync.setToggleState(is_on(value->get_value01()), juce::sendNotification);
     value_syncer._on_float_value_changed.connect(*this, &ButtonSyncer::on_value_changed);
-    button_to_sync.removeListener(this);
-    button_to_sync.addListener(this);
+    button_to_sync.addListener(this); // the framework's list adds a listener only once
 }
 
 ButtonSyncer::~ButtonSyncer()

@@ -47,7 +47,7 @@ UiKit::~UiKit()
 void UiKit::add(const juce::String& id, juce::Component* component, bool owned)
 {
     jassert(component != nullptr);
-    code_ids.add(id);
+    code_ids.addIfNotAlreadyThere(id);
     if (get(id) != nullptr && get(id) != component)
         log_static_error("uikit " + id + " registered twice");
     insert(id, component, owned);
