@@ -42,9 +42,11 @@ struct Probe
 class FramePainterTest : public ::testing::Test
 {
 protected:
+    // Before the widget exists: colour handles look their names up when made.
+    static void SetUpTestSuite() { test::register_test_colours(); }
+
     void SetUp() override
     {
-        test::register_test_colours();
         widget.setBounds(0, 0, 40, 20);
         widget.frame.frame_clr.name = "gold";
     }
