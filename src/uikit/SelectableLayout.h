@@ -17,8 +17,8 @@ template <class Layout>
 class SelectableLayout : public Layout, public Selectable
 {
 public:
-    explicit SelectableLayout(PluginUi* owner, const LayoutParams& initial_params = {})
-        : Layout(owner, initial_params)
+    explicit SelectableLayout(PluginUi* owner_ui, const LayoutParams& initial_params = {})
+        : Layout(owner_ui, initial_params)
     {
     }
 

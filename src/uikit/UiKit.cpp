@@ -120,7 +120,7 @@ void UiKit::report_failed_lookup(const juce::String& id)
     log_static_error("uikit " + id + " failed");
 }
 
-void UiKit::bind_syncables(const juce::ValueTree& context, const ParamRegistry& registry, VlmrUndoManager* undo)
+void UiKit::bind_syncables(const juce::ValueTree& context, const ParamRegistry& registry)
 {
     // Collected first: a bind notifies the widget's click listeners, and code they run may
     // register or destroy components, which the map must not see mid-walk.
@@ -135,7 +135,7 @@ void UiKit::bind_syncables(const juce::ValueTree& context, const ParamRegistry& 
         if (syncable == nullptr || syncable->sync_to.isEmpty())
             continue;
         if (auto param = registry.find_param(context, resolve_sync_name(syncable->sync_to, context, registry)))
-            syncable->bind(std::move(param), undo);
+            syncable->bind(std::move(param), registry.get_undo_manager());
     }
     _on_bound.emit();
 }

@@ -58,9 +58,8 @@ public:
     // Binds every Syncable with a "sync_to" name to the parameter of that name, in the map's
     // order, then emits _on_bound. A "$" in a name stands for the context's MOD_SRC_INDEX, tried
     // zero-padded to two digits first, then plain. Names the registry does not know leave their
-    // widget unbound, silently.
-    // ParamRegistry keeps its undo manager private, so the caller hands the same one in here.
-    void bind_syncables(const juce::ValueTree& context, const ParamRegistry& registry, VlmrUndoManager* undo);
+    // widget unbound, silently. Edits join the registry's undo history.
+    void bind_syncables(const juce::ValueTree& context, const ParamRegistry& registry);
 
     // Set by the layout definition; the editor shell sizes its window with it.
     float aspect_ratio = 1.0f;

@@ -213,7 +213,7 @@ TEST_P(DollarNames, TwoDigitsAreTriedBeforePlainDecimal)
     auto* widget = new BindRecorder(test.sync_to, [](BindRecorder&) {});
     kit.add("widget", widget, true);
 
-    kit.bind_syncables(context, *rig.registry, &rig.undo);
+    kit.bind_syncables(context, *rig.registry);
 
     const juce::String expected(test.expected);
     if (expected.isEmpty())
@@ -265,7 +265,7 @@ TEST(UiKit, BindsInMapOrderThenTellsItIsBound)
         kit.add(id, new BindRecorder("crv_gain", [&](BindRecorder& widget) { bound.add(widget.id); }), true);
     kit.add("unsynced", new BindRecorder("", [&](BindRecorder& widget) { bound.add(widget.id); }), true);
 
-    kit.bind_syncables({}, *rig.registry, &rig.undo);
+    kit.bind_syncables({}, *rig.registry);
 
     // Registration order, then stably by slot after putting later entries first.
     juce::StringArray expected = ids;
@@ -293,7 +293,7 @@ TEST(UiKit, BindOrderFollowsTheSlotsAfterTheMapGrows)
                     }),
                     true);
 
-        kit.bind_syncables({}, *rig.registry, &rig.undo);
+        kit.bind_syncables({}, *rig.registry);
         ASSERT_EQ(bound_slots.size(), static_cast<size_t>(count));
         EXPECT_TRUE(std::is_sorted(bound_slots.begin(), bound_slots.end())) << count << " widgets";
     }
@@ -317,7 +317,7 @@ TEST(UiKit, WidgetDestroyedByAnEarlierBindIsSkipped)
             }),
             true);
 
-    kit.bind_syncables({}, *rig.registry, &rig.undo);
+    kit.bind_syncables({}, *rig.registry);
     EXPECT_EQ(bound.joinIntoString(" "), "Aa");
 }
 } // namespace
