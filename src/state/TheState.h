@@ -122,7 +122,8 @@ public:
     bool set_plugin_state_from_file(const juce::File& file, bool remember_file, juce::StringArray keep);
 
     // Replaces the whole state in one undo transaction. From another thread it is posted to
-    // the message thread and the call returns after a fixed wait, done or not.
+    // the message thread and the call returns once the posted load has run (or after a long
+    // limit, should the message thread never get to it).
     void set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep);
     // Copies the properties that the part's default lists, as far as the part accepts them.
     void copy_part_properties(const juce::ValueTree& new_part, juce::ValueTree& part,
@@ -172,8 +173,11 @@ private:
     void mark_dirty_after_change(const juce::ValueTree& changed);
     bool is_inside_parts(const juce::ValueTree& tree) const;
     bool is_undoing_or_redoing() const;
-    bool post_state_load(const juce::ValueTree& tree, const juce::String& transaction_name,
-                         const juce::StringArray& keep);
+    // Posts the load; the returned event is signalled once the posted call has run or has been
+    // dropped unrun. Null when nothing could be posted.
+    std::shared_ptr<juce::WaitableEvent> post_state_load(const juce::ValueTree& tree,
+                                                         const juce::String& transaction_name,
+                                                         const juce::StringArray& keep);
     void replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
                        const juce::StringArray& keep);
     void copy_parts(const juce::ValueTree& new_parts);
