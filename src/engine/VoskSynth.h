@@ -29,9 +29,10 @@ class WaveState;
 // thread within one 50 ms tick after anything that shapes it has changed, and publishes it for
 // the voices, which adopt it at their next note start.
 // Threads: construction, the timer, update_kick, the renderer and the publication run on the
-// message thread; mark_dirty may run on any thread (host automation) and only sets the atomic
-// `kick_dirty`; `rendered_values` belongs to the message thread; the voices read `kick_slot` on the audio thread with a single try of its flag
-// and read the master_gain and velocity_on handles through their lock-free value reads.
+// message thread (so does `rendered_values`); mark_dirty may run on any thread (host automation)
+// and only sets the atomic `kick_dirty`; the voices read `kick_slot` on the audio thread with a
+// single try of its flag and read the master_gain and velocity_on handles through their
+// lock-free value reads.
 class VoskSynth : public Synth, private juce::Timer, public Receiver
 {
 public:

@@ -140,7 +140,7 @@ public:
     void set_open_editors(const std::atomic<int>* counter);
     // The host is identified at construction; tests and late identification override it.
     void set_is_pluginval_host(bool value);
-    // How long an off-thread load request keeps its caller waiting.
+    // How long the validator host's off-thread load waits before it runs.
     void set_off_thread_wait_ms(int milliseconds);
     void set_patch_writer(PatchByteWriter writer);
 
