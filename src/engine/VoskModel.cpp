@@ -53,6 +53,10 @@ VoskModel::VoskModel(PluginProcessor& processor_)
     the_state->set_dirty(false);
     load_init_patch();
     undo_manager->clearUndoHistory();
+    // A loaded state is rendered before its load returns: a host that restores a state from its
+    // own thread waits for the load and may play a note at once, before the next render tick.
+    auto* kick_synth = synth.get();
+    the_state->_on_state_loaded.connect(*kick_synth, [kick_synth] { kick_synth->update_kick(); });
     pending_midi.ensureSize(reserved_midi_bytes);
     carry_midi.ensureSize(reserved_midi_bytes);
     patch_browse_dir = user_patches_dir();

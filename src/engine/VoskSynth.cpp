@@ -7,6 +7,7 @@
 #include "state/ParamRegistry.h"
 #include "state/PluginParam.h"
 
+#include <cmath>
 #include <limits>
 
 namespace vlmr
@@ -49,6 +50,11 @@ constexpr std::array<const char*, num_handles> handle_ids {
 constexpr float crossover_hz = 100.0f;
 // The two switches count as on well below their 0.5 midpoint.
 constexpr float switch_threshold = 0.1f;
+
+bool same_value(float a, float b) noexcept
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 } // namespace
 
 VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_sources_,
@@ -60,6 +66,7 @@ VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_source
       is_wave_audible(std::move(is_wave_audible_))
 {
     param_handles.reserve(num_handles);
+    rendered_values.assign(num_handles, std::numeric_limits<float>::quiet_NaN());
     for (const auto* id : handle_ids)
     {
         param_handles.push_back(params != nullptr ? params->get_param(id) : nullptr);
@@ -113,17 +120,36 @@ void VoskSynth::timerCallback()
 
 void VoskSynth::update_kick()
 {
-    if (renderer.is_rendering() || ! kick_dirty.load())
+    if (renderer.is_rendering())
+        return;
+    if (! kick_dirty.load() && ! values_changed_since_render())
         return;
     // Cleared before anything is read: a change that arrives while the render runs
     // renders again at a later tick.
     kick_dirty.store(false);
+    // Taken before the inputs: a value that moves in between differs from its record and
+    // renders again at the next tick.
+    for (size_t i = 0; i < param_handles.size(); ++i)
+        rendered_values[i] = param_handles[i] != nullptr ? param_handles[i]->get_value()
+                                                         : std::numeric_limits<float>::quiet_NaN();
     fill_inputs();
     RenderedKick rendered;
     renderer.render(rendered);
     kick_slot.store(std::move(rendered.samples));
     render_id = rendered.render_id;
     _on_kick_rendered.emit(render_id);
+}
+
+bool VoskSynth::values_changed_since_render() const
+{
+    for (size_t i = 0; i < param_handles.size(); ++i)
+    {
+        if (i == master_gain_handle || i == velocity_on_handle || param_handles[i] == nullptr)
+            continue;
+        if (! same_value(param_handles[i]->get_value(), rendered_values[i]))
+            return true;
+    }
+    return false;
 }
 
 std::shared_ptr<PluginParam> VoskSynth::handle(int which) const

@@ -29,9 +29,10 @@ class WaveState;
 // thread within one 50 ms tick after anything that shapes it has changed, and publishes it for
 // the voices, which adopt it at their next note start.
 // Threads: construction, the timer, update_kick, the renderer and the publication run on the
-// message thread; mark_dirty may run on any thread (host automation) and only sets the atomic
-// `kick_dirty`; the voices read `kick_slot` on the audio thread with a single try of its flag
-// and read the master_gain and velocity_on handles through their lock-free value reads.
+// message thread (so does `rendered_values`); mark_dirty may run on any thread (host automation)
+// and only sets the atomic `kick_dirty`; the voices read `kick_slot` on the audio thread with a
+// single try of its flag and read the master_gain and velocity_on handles through their
+// lock-free value reads.
 class VoskSynth : public Synth, private juce::Timer, public Receiver
 {
 public:
@@ -85,6 +86,8 @@ protected:
     void on_reset() override {}
 
 private:
+    // Whether a bound parameter now holds another value than the last render read.
+    bool values_changed_since_render() const;
     void fill_inputs();
     std::shared_ptr<PluginParam> handle(int which) const;
 
@@ -101,6 +104,10 @@ private:
     AudibilityFn is_wave_audible;
     std::vector<VoskVoice*> vosk_voices;
     std::atomic<bool> kick_dirty { true };
+    // The values of the bound parameters as the last render read them (NaN for a missing one).
+    // A host may change a parameter on its own threads without any signal reaching us (the
+    // non-automatable ones stay silent there), so every tick compares against these.
+    std::vector<float> rendered_values;
 
     JUCE_DECLARE_NON_COPYABLE(VoskSynth)
 };

@@ -108,6 +108,10 @@ void Voice::stop_note() noexcept
     --synth.active_voice_count;
     if (auto* sources = synth.mod_sources.get())
         sources->voice_stopped(*this);
+    // The main ADSR source moves the envelope, but it may have left the source list (a state
+    // without one was loaded) while this voice sounded; an envelope left in attack or release
+    // would keep every later note of this voice alive for its whole kick.
+    envelope.reset();
     on_voice_cleared();
 }
 

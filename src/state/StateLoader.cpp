@@ -24,6 +24,11 @@ namespace
 // The parts' delayed reactions to a load (asynchronous updates, re-published data) arrive
 // within this time and must not count as user changes.
 constexpr int dirty_settle_delay_ms = 500;
+// A host that plays right after restoring a state must hear that state, so an off-thread caller
+// waits for the posted load itself rather than for a fixed time. The limit only keeps a host from
+// hanging should the message thread never get to the load (for instance while it waits on the
+// host).
+constexpr int posted_load_limit_ms = 10000;
 
 juce::String bool_text(bool value)
 {
@@ -69,10 +74,9 @@ void TheState::set_plugin_state(juce::ValueTree tree, juce::String transaction_n
     auto route = choose_load_route(may_touch_message_thread_state(), is_pluginval_host, count_open_editors());
     if (route == LoadRoute::post_to_message_thread)
     {
-        const auto posted_at = juce::Time::getMillisecondCounter();
-        if (post_state_load(tree, transaction_name, keep))
+        if (const auto loaded = post_state_load(tree, transaction_name, keep))
         {
-            wait_from(posted_at, off_thread_wait_ms);
+            loaded->wait(posted_load_limit_ms);
             return;
         }
         // Nobody runs the message loop any more, so nothing competes for the tree.
@@ -89,13 +93,19 @@ void TheState::set_plugin_state(juce::ValueTree tree, juce::String transaction_n
     replace_state(tree, transaction_name, keep);
 }
 
-bool TheState::post_state_load(const juce::ValueTree& tree, const juce::String& transaction_name,
-                               const juce::StringArray& keep)
+std::shared_ptr<juce::WaitableEvent> TheState::post_state_load(const juce::ValueTree& tree,
+                                                               const juce::String& transaction_name,
+                                                               const juce::StringArray& keep)
 {
-    return juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep] {
+    auto loaded = std::make_shared<juce::WaitableEvent>(true);
+    // Signals when the posted call is destroyed, which is right after it ran, or unrun when the
+    // message loop drops it on shutdown: either way the caller need not wait any longer.
+    auto done = std::make_shared<DeferredCall>([loaded] { loaded->signal(); });
+    const bool posted = juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep, done] {
         if (auto* receiver = weak.get())
             static_cast<TheState*>(receiver)->set_plugin_state(tree, transaction_name, keep);
     });
+    return posted ? loaded : nullptr;
 }
 
 void TheState::replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,

@@ -121,7 +121,8 @@ public:
     bool set_plugin_state_from_file(const juce::File& file, bool remember_file, juce::StringArray keep);
 
     // Replaces the whole state in one undo transaction. From another thread it is posted to
-    // the message thread and the call returns after a fixed wait, done or not.
+    // the message thread and the call returns once the posted load has run (or after a long
+    // limit, should the message thread never get to it).
     void set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep);
     // Copies the properties that the part's default lists, as far as the part accepts them.
     void copy_part_properties(const juce::ValueTree& new_part, juce::ValueTree& part,
@@ -138,7 +139,7 @@ public:
     void set_open_editors(const std::atomic<int>* counter);
     // The host is identified at construction; tests and late identification override it.
     void set_is_pluginval_host(bool value);
-    // How long an off-thread load request keeps its caller waiting.
+    // How long the validator host's off-thread load waits before it runs.
     void set_off_thread_wait_ms(int milliseconds);
     void set_patch_writer(PatchByteWriter writer);
 
@@ -171,8 +172,11 @@ private:
     void mark_dirty_after_change(const juce::ValueTree& changed);
     bool is_inside_parts(const juce::ValueTree& tree) const;
     bool is_undoing_or_redoing() const;
-    bool post_state_load(const juce::ValueTree& tree, const juce::String& transaction_name,
-                         const juce::StringArray& keep);
+    // Posts the load; the returned event is signalled once the posted call has run or has been
+    // dropped unrun. Null when nothing could be posted.
+    std::shared_ptr<juce::WaitableEvent> post_state_load(const juce::ValueTree& tree,
+                                                         const juce::String& transaction_name,
+                                                         const juce::StringArray& keep);
     void replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
                        const juce::StringArray& keep);
     void copy_parts(const juce::ValueTree& new_parts);

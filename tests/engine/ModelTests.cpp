@@ -2,6 +2,7 @@
 
 #include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
+#include "engine/VoskVoice.h"
 #include "modulation/Voice.h"
 #include "modulation/VoskCurve.h"
 #include "engine/WaveState.h"
@@ -14,6 +15,12 @@
 #include "state/VlmrUndoManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace vlmr::test
 {
@@ -232,6 +239,132 @@ TEST(VoskModel, ASecondNoteChokesTheFirstWithinFiftySamples)
     rig.play(51, second, 51);
     EXPECT_EQ(first->state.load(), Voice::idle);
     EXPECT_NE(rig.model().synth->voice_list[1]->state.load(), Voice::idle);
+}
+
+// Runs `call` on a thread of its own, as a host does, while this (the message) thread runs its
+// loop; returns once the call has returned.
+template <typename Call>
+void on_host_thread(Call&& call)
+{
+    std::atomic<bool> done { false };
+    std::thread host([&] {
+        call();
+        done = true;
+    });
+    EXPECT_TRUE(pump_until([&] { return done.load(); }, 20000));
+    host.join();
+}
+
+void set_on_host_thread(VoskModel& model, const std::vector<std::pair<const char*, float>>& values)
+{
+    on_host_thread([&] {
+        for (const auto& [id, value01] : values)
+            model.host_state->getParameter(id)->setValueNotifyingHost(value01);
+    });
+}
+
+// Mute and solo are not automatable, so a host thread's change of them emits nothing: the kick
+// must still follow within a render tick, and the next note play it.
+TEST(VoskModel, MuteAndSoloSetOnAHostThreadReachTheRegistryTheKickAndTheNextNote)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<float, 6> mute_solo; // wave_1..3_mute, wave_1..3_solo
+        std::array<bool, 3> audible;
+    };
+    const Case cases[] {
+        { "all muted", { 1, 1, 1, 0, 0, 0 }, { false, false, false } },
+        { "BODY soloed, others muted", { 1, 0, 1, 0, 1, 0 }, { false, true, false } },
+        { "nothing", { 0, 0, 0, 0, 0, 0 }, { true, true, true } },
+    };
+    const char* ids[] { "wave_1_mute", "wave_2_mute", "wave_3_mute", "wave_1_solo", "wave_2_solo", "wave_3_solo" };
+
+    InstanceRig rig;
+    auto& model = rig.model();
+    for (int round = 0; round < 5; ++round)
+    {
+        for (const auto& c : cases)
+        {
+            std::vector<std::pair<const char*, float>> values;
+            for (size_t i = 0; i < 6; ++i)
+                values.emplace_back(ids[i], c.mute_solo[i]);
+            const int before = model.synth->render_id;
+            set_on_host_thread(model, values);
+            ASSERT_TRUE(pump_until([&] { return model.synth->render_id > before; }, 5000)) << c.name;
+
+            for (size_t i = 0; i < 6; ++i)
+                EXPECT_EQ(model.param_registry->get_param(ids[i])->get_value(), c.mute_solo[i]) << c.name;
+            const auto& in = model.synth->get_renderer().inputs;
+            for (int part = 0; part < 3; ++part)
+            {
+                EXPECT_EQ(model.is_wave_audible(part), c.audible[static_cast<size_t>(part)]) << c.name << part;
+                EXPECT_EQ(in.audible[static_cast<size_t>(part)], c.audible[static_cast<size_t>(part)]) << c.name;
+            }
+            const float level = peak(rig.play(4096, InstanceRig::note(0)), 0, 4096);
+            rig.processor->reset();
+            if (c.audible == std::array<bool, 3> { false, false, false })
+                EXPECT_EQ(level, 0.0f) << c.name;
+            else
+                EXPECT_GT(level, 0.001f) << c.name;
+        }
+    }
+}
+
+// The instance's own state with the main ADSR taken out of its strip and BODY's pitch moved.
+juce::MemoryBlock without_main_adsr(const juce::MemoryBlock& blob)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize()));
+    EXPECT_NE(xml, nullptr);
+    juce::MemoryBlock result;
+    if (xml == nullptr)
+        return result;
+    auto* strip = xml->getChildByName("PARTS")->getChildByName(StateIds::mod_strip.toString());
+    EXPECT_NE(strip->getChildByName(StateIds::MAIN_ADSR.toString()), nullptr);
+    while (auto* adsr = strip->getChildByName(StateIds::MAIN_ADSR.toString()))
+        strip->removeChildElement(adsr, true);
+    for (auto* param : xml->getChildWithTagNameIterator("PARAM"))
+        if (param->getStringAttribute("id") == "wave_2_pitch")
+            param->setAttribute("value", 7.0);
+    juce::AudioProcessor::copyXmlToBinary(*xml, result);
+    return result;
+}
+
+// The host restores a state on its own thread while a kick sounds: when its call returns, the
+// next note plays the loaded kick and, without a main ADSR, ends after one sub-block; loading the
+// first state again brings the long notes back.
+TEST(VoskModel, AStateLoadedOnAHostThreadIsWhatTheNextNotePlays)
+{
+    InstanceRig rig;
+    auto& model = rig.model();
+    juce::MemoryBlock with_adsr;
+    rig.processor->getStateInformation(with_adsr);
+    const auto without_adsr = without_main_adsr(with_adsr);
+    const auto load = [&](const juce::MemoryBlock& blob) {
+        on_host_thread([&] { rig.processor->setStateInformation(blob.getData(), static_cast<int>(blob.getSize())); });
+    };
+
+    for (int round = 0; round < 5; ++round)
+    {
+        const auto long_note = rig.play(2048, InstanceRig::note(0));
+        EXPECT_GT(peak(long_note, 1024, 1024), 0.001f) << round << ": the main ADSR keeps the note";
+
+        const auto kick_before = model.synth->kick_slot.get_latest();
+        load(without_adsr);
+        EXPECT_NE(model.synth->kick_slot.get_latest(), kick_before) << round;
+        EXPECT_FALSE(model.synth->is_kick_dirty()) << round;
+        for (int note = 0; note < 3; ++note)
+        {
+            const auto out = rig.play(2048, InstanceRig::note(0));
+            EXPECT_GT(peak(out, 0, 256), 0.001f) << round << "/" << note;
+            EXPECT_EQ(peak(out, 256, 1792), 0.0f) << round << "/" << note << ": one sub-block only";
+            const auto& voices = model.synth->get_vosk_voices();
+            EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [&](const VoskVoice* voice) {
+                return voice->get_kick() == model.synth->kick_slot.get_latest();
+            })) << "the note plays the loaded kick";
+        }
+        load(with_adsr);
+    }
 }
 
 } // namespace

@@ -212,6 +212,26 @@ TEST_F(SynthTest, WithoutAKeeperEveryVoiceStopsAfterItsFirstBlock)
     EXPECT_FALSE(rig.voice(0).is_playing());
 }
 
+// A state without a main ADSR may be loaded while a voice sounds: the envelope that the leaving
+// source put into attack must not keep that voice's later notes alive.
+TEST_F(SynthTest, AVoiceThatSoundedWhenItsKeeperLeftPlaysItsNextNotesForOneBlock)
+{
+    rig.use_constant_kick(3000);
+    rig.play(512, { { 0, KickSynthRig::note_on(60) } });
+    ASSERT_TRUE(rig.voice(0).is_playing());
+    rig.mod.provider->remove("keeper");
+
+    // The second note takes voice 1 and chokes voice 0; the later ones find voice 0 free again.
+    for (int note = 62; note < 66; ++note)
+    {
+        const auto out = rig.play(512, { { 0, KickSynthRig::note_on(note) } });
+        EXPECT_GT(out[200], 0.0f) << note;
+        EXPECT_EQ(out[300], 0.0f) << note << ": only the first sub-block sounds";
+    }
+    for (int i = 0; i < KickSynthRig::num_voices; ++i)
+        EXPECT_FALSE(rig.voice(i).is_playing()) << i;
+}
+
 TEST_F(SynthTest, SixteenNotesWithinFiftySamplesLeaveTheLastOneUnplayed)
 {
     rig.use_constant_kick(3000);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vlmr
 {
 // Reaches the slot's flag, to stand in for a publication in progress.
@@ -70,35 +72,65 @@ TEST_F(VoskSynthTest, TheFirstRateRendersARealKickAtTheNextTick)
     EXPECT_EQ(rig.synth->render_id, 1) << "nothing changed, nothing renders";
 }
 
+// Which host parameters shape the kick: every bound one but master_gain and velocity_on, which
+// the voices read themselves, and none of the display's.
+struct BoundParameter
+{
+    const char* id;
+    bool renders;
+};
+
+constexpr BoundParameter bound_parameters[] {
+    { "fade_1_center", true },   { "fade_1_length", true },   { "fade_2_center", true },
+    { "fade_2_length", true },   { "fade_out_center", true }, { "fade_out_length", true },
+    { "master_gain", false },    { "crv_gain", true },        { "crv_sat", true },
+    { "crv_pitch", true },       { "crv_cutoff", true },      { "crv_reso", true },
+    { "crv_dirt", true },        { "punch_protect_on", true }, { "clip_on", true },
+    { "wave_1_gain", true },     { "wave_2_gain", true },     { "wave_3_gain", true },
+    { "wave_1_phase", true },    { "wave_2_phase", true },    { "wave_3_phase", true },
+    { "wave_1_offset", true },   { "wave_2_offset", true },   { "wave_3_offset", true },
+    { "wave_1_pitch", true },    { "wave_2_pitch", true },    { "wave_3_pitch", true },
+    { "wave_1_mute", true },     { "wave_2_mute", true },     { "wave_3_mute", true },
+    { "wave_1_solo", true },     { "wave_2_solo", true },     { "wave_3_solo", true },
+    { "velocity_on", false },    { "wd_zoom", false },        { "wd_skew", false },
+};
+
 TEST_F(VoskSynthTest, EveryBoundParameterButMasterGainAndVelocityRendersAgain)
 {
     rig.synth->set_sample_rate(quick_rate);
     tick();
-    const struct
-    {
-        const char* id;
-        bool renders;
-    } table[] {
-        { "fade_1_center", true },   { "fade_1_length", true },   { "fade_2_center", true },
-        { "fade_2_length", true },   { "fade_out_center", true }, { "fade_out_length", true },
-        { "master_gain", false },    { "crv_gain", true },        { "crv_sat", true },
-        { "crv_pitch", true },       { "crv_cutoff", true },      { "crv_reso", true },
-        { "crv_dirt", true },        { "punch_protect_on", true }, { "clip_on", true },
-        { "wave_1_gain", true },     { "wave_2_gain", true },     { "wave_3_gain", true },
-        { "wave_1_phase", true },    { "wave_2_phase", true },    { "wave_3_phase", true },
-        { "wave_1_offset", true },   { "wave_2_offset", true },   { "wave_3_offset", true },
-        { "wave_1_pitch", true },    { "wave_2_pitch", true },    { "wave_3_pitch", true },
-        { "wave_1_mute", true },     { "wave_2_mute", true },     { "wave_3_mute", true },
-        { "wave_1_solo", true },     { "wave_2_solo", true },     { "wave_3_solo", true },
-        { "velocity_on", false },    { "wd_zoom", false },        { "wd_skew", false },
-    };
-    for (const auto& row : table)
+    for (const auto& row : bound_parameters)
     {
         const int before = rig.synth->render_id;
         change(row.id);
         tick();
         EXPECT_EQ(rig.synth->render_id, before + (row.renders ? 1 : 0)) << row.id;
     }
+}
+
+// A host sets parameters on its own threads, where the non-automatable ones emit nothing at all
+// and the automatable ones reach the message thread only later: the tick itself must notice.
+TEST_F(VoskSynthTest, AChangeMadeOnAHostThreadRendersAtTheNextTickWithoutAnySignal)
+{
+    rig.synth->set_sample_rate(quick_rate);
+    tick();
+    for (const auto& row : bound_parameters)
+    {
+        juce::AudioProcessorParameter& parameter = rig.mod.host.processor.parameter(row.id);
+        const float target = parameter.getValue() < 0.5f ? 0.9f : 0.1f;
+        std::thread host([&] { parameter.setValueNotifyingHost(target); });
+        host.join();
+
+        const int before = rig.synth->render_id;
+        tick();
+        EXPECT_EQ(rig.synth->render_id, before + (row.renders ? 1 : 0)) << row.id;
+        EXPECT_NEAR(rig.param(row.id).get_value01(), target, 1e-6f) << row.id;
+        tick();
+        EXPECT_EQ(rig.synth->render_id, before + (row.renders ? 1 : 0)) << row.id << ": once is enough";
+    }
+    const auto& in = rig.synth->get_renderer().inputs;
+    EXPECT_FLOAT_EQ(in.parts[1].pitch, rig.param("wave_2_pitch").get_value());
+    EXPECT_FLOAT_EQ(in.fade_out_length, rig.param("fade_out_length").get_value());
 }
 
 TEST_F(VoskSynthTest, ANewWaveSourceOrACurvePointRendersAgain)

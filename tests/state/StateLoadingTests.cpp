@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -268,6 +269,28 @@ TEST(StateLoading, AHostThreadsRestoreIsPostedToTheMessageThread)
 
     ASSERT_TRUE(pump_until([&] { return rig.curve.tree.getNumChildren() == 2; }));
     EXPECT_EQ(rig.curve.load_thread, juce::MessageManager::getInstance()->getCurrentMessageThread());
+}
+
+// A host may play right after its restore returns, however late the message thread gets to the
+// posted load: the caller waits for the load itself, not for a fixed time.
+TEST(StateLoading, AHostThreadsRestoreHasRunWhenItsCallReturnsHoweverBusyTheMessageThreadIs)
+{
+    LoadedRig rig;
+    rig.state.set_off_thread_wait_ms(20);
+    std::atomic<bool> done { false }, loaded_on_return { false };
+    const auto blob = received_blob();
+    std::thread host([&] {
+        rig.state.set_plugin_state_from_data(blob.getData(), static_cast<int>(blob.getSize()), true, {});
+        // Read without the message manager's lock, whose request would queue behind the posted
+        // load: here the load has either finished or not begun, as the message thread sleeps.
+        loaded_on_return = rig.curve.tree.getNumChildren() == 2;
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the message thread is busy
+    EXPECT_FALSE(done) << "the caller still waits";
+    EXPECT_TRUE(pump_until([&] { return done.load(); }, 10000));
+    host.join();
+    EXPECT_TRUE(loaded_on_return);
 }
 
 TEST(StateLoading, TheValidatorsRestoreHasHappenedWhenItsCallReturns)

@@ -1,0 +1,278 @@
+// Everything a host does here comes from threads of its own, never from the plug-in's message
+// thread (on Linux the plug-in runs one of its own), while other threads keep every core busy:
+// changes and state loads must reach the sound whatever order the threads run in.
+
+#include "host/PluginHost.h"
+#include "support/FactoryPatches.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vlmr::test
+{
+namespace
+{
+
+class FactoryPatchesEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(install_factory_patches()); }
+};
+
+[[maybe_unused]] testing::Environment* const factory_patches =
+    testing::AddGlobalTestEnvironment(new FactoryPatchesEnvironment);
+
+constexpr int block = 256;
+// Ten of the plug-in's 50 ms render ticks.
+constexpr int settle_ms = 500;
+constexpr int kick_samples = 12000;
+
+// Keeps every core busy for its lifetime, so the plug-in's message thread, the host's threads
+// and the test are scheduled late and in varying order.
+class BusyThreads
+{
+public:
+    BusyThreads()
+    {
+        const auto count = juce::jmax(4u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < count; ++i)
+            threads.emplace_back([this] {
+                volatile double x = 1.0;
+                while (! stop.load(std::memory_order_relaxed))
+                    x = x * 1.0000001 + 1e-9;
+            });
+    }
+
+    ~BusyThreads()
+    {
+        stop = true;
+        for (auto& thread : threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> threads;
+};
+
+// Runs `call` on a host thread of its own while this thread (the host's message thread) runs
+// its loop, which the host's parameter dispatch and its state calls need.
+void on_host_thread(const std::function<void()>& call)
+{
+    std::atomic<bool> done { false };
+    std::thread host([&] {
+        call();
+        done = true;
+    });
+    EXPECT_TRUE(pump_until([&] { return done.load(); }, 30000));
+    host.join();
+}
+
+juce::AudioProcessorParameter* find_parameter(juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName(100) == name)
+            return parameter;
+    ADD_FAILURE() << "no parameter " << name;
+    return nullptr;
+}
+
+juce::MidiBuffer note(int position)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(127)), position);
+    midi.addEvent(juce::MidiMessage::noteOff(1, 60), position + 1000);
+    return midi;
+}
+
+juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length, const juce::MidiBuffer& midi = {})
+{
+    juce::AudioBuffer<float> out(2, length);
+    for (int start = 0; start < length; start += block)
+    {
+        const int n = juce::jmin(block, length - start);
+        juce::MidiBuffer block_midi;
+        block_midi.addEvents(midi, start, n, -start);
+        const auto rendered = PluginHost::process(instance, n, block_midi);
+        for (int channel = 0; channel < 2; ++channel)
+            out.copyFrom(channel, start, rendered, channel, 0, n);
+    }
+    return out;
+}
+
+// One note on a quiet instance; the instance is reset afterwards.
+juce::AudioBuffer<float> play_note(juce::AudioPluginInstance& instance, int length = kick_samples)
+{
+    auto out = play(instance, length, note(0));
+    instance.reset();
+    return out;
+}
+
+float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
+{
+    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
+}
+
+float max_difference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float worst = 0.0f;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < juce::jmin(a.getNumSamples(), b.getNumSamples()); ++i)
+            worst = juce::jmax(worst, std::abs(a.getSample(channel, i) - b.getSample(channel, i)));
+    return worst;
+}
+
+// Edits the plug-in's own state inside a state the host saved. The plug-in's blob (magic, length,
+// text, zero byte) is followed by the framework's private data, which stays as it was.
+juce::MemoryBlock edit_plugin_state(const juce::MemoryBlock& host_state,
+                                    const std::function<void(juce::XmlElement&)>& edit)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary(host_state.getData(), static_cast<int>(host_state.getSize()));
+    auto* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    if (component == nullptr)
+    {
+        ADD_FAILURE() << "no component state";
+        return {};
+    }
+    juce::MemoryBlock bytes;
+    bytes.fromBase64Encoding(component->getAllSubText());
+    const auto own_size = 9 + juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(bytes.getData(), 4));
+    auto own = juce::AudioProcessor::getXmlFromBinary(bytes.getData(), static_cast<int>(own_size));
+    if (own == nullptr)
+    {
+        ADD_FAILURE() << "no plug-in state";
+        return {};
+    }
+    edit(*own);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary(*own, edited);
+    edited.append(juce::addBytesToPointer(bytes.getData(), own_size), bytes.getSize() - own_size);
+
+    component->deleteAllTextElements();
+    component->addTextElement(edited.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary(*xml, result);
+    return result;
+}
+
+void set_param_value(juce::XmlElement& state, const juce::String& id, double value)
+{
+    for (auto* param : state.getChildWithTagNameIterator("PARAM"))
+        if (param->getStringAttribute("id") == id)
+            param->setAttribute("value", value);
+}
+
+void load_state(juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+{
+    on_host_thread([&] { instance.setStateInformation(state.getData(), static_cast<int>(state.getSize())); });
+}
+
+// The host changes mute and solo switches (not automatable) on its own thread, where the
+// change reaches the plug-in through its audio call and its edit controller, then waits.
+void set_switches(juce::AudioPluginInstance& instance, const std::vector<std::pair<const char*, float>>& switches)
+{
+    on_host_thread([&] {
+        for (const auto& [name, value] : switches)
+            if (auto* parameter = find_parameter(instance, name))
+                parameter->setValueNotifyingHost(value);
+        PluginHost::process(instance, 1);
+    });
+    pump_messages(settle_ms);
+}
+
+const char* const switch_names[] { "Mute Trs", "Mute Bdy", "Mute Tail", "Solo Trs", "Solo Bdy", "Solo Tail" };
+
+std::vector<std::pair<const char*, float>> switches(std::array<float, 6> values)
+{
+    std::vector<std::pair<const char*, float>> result;
+    for (size_t i = 0; i < values.size(); ++i)
+        result.emplace_back(switch_names[i], values[i]);
+    return result;
+}
+
+// The three mutes silence the next note; BODY soloed with the others muted plays exactly BODY
+// alone; clearing them brings the whole kick back. Fresh instances take the first change right
+// after loading, racing their first render; later rounds change a settled instance.
+TEST(HostThreads, MuteAndSoloFromAHostThreadReachTheNextNote)
+{
+    PluginHost host;
+    auto reference = host.load();
+    ASSERT_NE(reference, nullptr);
+    pump_messages(settle_ms);
+    const auto whole = play_note(*reference);
+    ASSERT_GT(peak(whole, 0, kick_samples), 0.01f);
+    // BODY alone, by a state whose stored switches mute the other two.
+    juce::MemoryBlock saved;
+    reference->getStateInformation(saved);
+    load_state(*reference, edit_plugin_state(saved, [](juce::XmlElement& state) {
+                   set_param_value(state, "wave_1_mute", 1.0);
+                   set_param_value(state, "wave_3_mute", 1.0);
+               }));
+    const auto body_alone = play_note(*reference);
+    ASSERT_GT(max_difference(body_alone, whole), 0.01f);
+    ASSERT_GT(peak(body_alone, 0, kick_samples), 0.01f);
+
+    const BusyThreads load;
+    for (int instance_round = 0; instance_round < 3; ++instance_round)
+    {
+        auto instance = host.load();
+        ASSERT_NE(instance, nullptr);
+        for (int round = 0; round < 3; ++round)
+        {
+            const auto where = "instance " + std::to_string(instance_round) + " round " + std::to_string(round);
+            set_switches(*instance, switches({ 1, 1, 1, 0, 0, 0 }));
+            EXPECT_EQ(peak(play_note(*instance), 0, kick_samples), 0.0f) << where << ": all muted";
+
+            set_switches(*instance, switches({ 1, 0, 1, 0, 1, 0 }));
+            EXPECT_EQ(max_difference(play_note(*instance), body_alone), 0.0f) << where << ": BODY soloed";
+
+            set_switches(*instance, switches({ 0, 0, 0, 0, 0, 0 }));
+            EXPECT_EQ(max_difference(play_note(*instance), whole), 0.0f) << where << ": all cleared";
+        }
+    }
+}
+
+// A state without a main ADSR, restored by the host while a kick still sounds: the next notes
+// end after one sub-block; the former state brings the long notes back.
+TEST(HostThreads, AStateWithoutAMainAdsrLoadedFromAHostThreadPlaysOneSubBlock)
+{
+    PluginHost host;
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    pump_messages(settle_ms);
+    juce::MemoryBlock with_adsr;
+    instance->getStateInformation(with_adsr);
+    const auto without_adsr = edit_plugin_state(with_adsr, [](juce::XmlElement& state) {
+        auto* strip = state.getChildByName("PARTS")->getChildByName("mod_strip");
+        ASSERT_NE(strip->getChildByName("MAIN_ADSR"), nullptr);
+        while (auto* adsr = strip->getChildByName("MAIN_ADSR"))
+            strip->removeChildElement(adsr, true);
+    });
+
+    const BusyThreads load;
+    for (int round = 0; round < 8; ++round)
+    {
+        const auto where = "round " + std::to_string(round);
+        const auto sounding = play(*instance, 2048, note(0));
+        EXPECT_GT(peak(sounding, 1024, 1024), 0.001f) << where << ": the main ADSR keeps the note";
+
+        load_state(*instance, without_adsr);
+        for (int n = 0; n < 3; ++n)
+        {
+            const auto out = play(*instance, 2048, note(0));
+            EXPECT_GT(peak(out, 0, block), 0.001f) << where << " note " << n;
+            EXPECT_EQ(peak(out, block, 2048 - block), 0.0f) << where << " note " << n << ": one sub-block only";
+        }
+        load_state(*instance, with_adsr);
+    }
+}
+
+} // namespace
+} // namespace vlmr::test
