@@ -357,7 +357,8 @@ RenderedKick& KickRenderer::render(RenderedKick& result)
     ++render_id;
 
     auto kick = std::make_shared<juce::Array<float>>();
-    if (sample_rate > 0.0 && is_plausible_render_rate(sample_rate))
+    const bool has_rate = sample_rate > 0.0 && is_plausible_render_rate(sample_rate);
+    if (has_rate)
     {
         render_kick_samples(validate_render_inputs(inputs), sample_rate, *kick);
         estimate_pitch_of(*kick);
@@ -368,6 +369,7 @@ RenderedKick& KickRenderer::render(RenderedKick& result)
     }
     result.samples = std::move(kick);
     result.render_id = render_id;
+    result.sample_rate = has_rate ? sample_rate : 0.0;
     rendering.store(was_rendering);
     return result;
 }

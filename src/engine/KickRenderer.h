@@ -67,11 +67,14 @@ struct RenderInputs
     std::array<bool, num_wave_parts> audible { true, true, true };
 };
 
-// One render's result: the kick at the render rate, and which render made it.
+// One render's result: the kick, which render made it and the rate it was rendered at. The
+// three travel together, so that a reader never pairs the samples of one render with the rate
+// of another. Never changed once published.
 struct RenderedKick
 {
-    std::shared_ptr<juce::Array<float>> samples;
+    std::shared_ptr<const juce::Array<float>> samples;
     int render_id = -1;
+    double sample_rate = 0.0; // 0 when no rate was known: the kick is then empty
 };
 
 struct CrossfadeWeights

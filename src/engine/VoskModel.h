@@ -42,6 +42,9 @@ public:
     // part only when it is not muted and no other part is soloed.
     bool is_wave_audible(int part) const;
     bool any_solo() const;
+    // The rate of the last prepare, -1 before it. The prepare thread and the audio thread read
+    // it; the editor takes a kick's rate from the kick itself.
+    double get_sample_rate() const noexcept { return sample_rate; }
 
     std::shared_ptr<PeakMeter> peak_meter;
     std::shared_ptr<VoskSynth> synth;
@@ -49,7 +52,6 @@ public:
     CurveTable curves_by_param;
     std::array<std::shared_ptr<WaveState>, 3> wave_parts;
     std::atomic<bool> auto_play { false };
-    double sample_rate = -1.0;
     std::array<std::shared_ptr<PluginParam>, 3> mute_params;
     std::array<std::shared_ptr<PluginParam>, 3> solo_params;
     // Where the editor's patch choosers start; not saved.
@@ -64,6 +66,7 @@ private:
     void schedule_auto_play(int n) noexcept;
     void deliver_pending_midi(juce::MidiBuffer& midi, int n) noexcept;
 
+    double sample_rate = -1.0;
     int auto_play_countdown = -1;
     juce::MidiBuffer pending_midi;
     juce::MidiBuffer carry_midi;

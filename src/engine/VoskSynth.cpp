@@ -135,8 +135,13 @@ void VoskSynth::update_kick()
     fill_inputs();
     RenderedKick rendered;
     renderer.render(rendered);
-    kick_slot.store(std::move(rendered.samples));
-    render_id = rendered.render_id;
+    publish(std::move(rendered));
+}
+
+void VoskSynth::publish(RenderedKick kick)
+{
+    render_id = kick.render_id;
+    kick_slot.store(std::make_shared<const RenderedKick>(std::move(kick)));
     _on_kick_rendered.emit(render_id);
 }
 

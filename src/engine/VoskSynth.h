@@ -25,18 +25,22 @@ class VoskFadeConverter;
 class VoskVoice;
 class WaveState;
 
+namespace test
+{
+struct KickSlotAccess;
+}
+
 // The product's synthesiser: it owns the kick renderer, re-renders the kick on the message
 // thread within one 50 ms tick after anything that shapes it has changed, and publishes it for
 // the voices, which adopt it at their next note start.
 // Threads: construction, the timer, update_kick, the renderer and the publication run on the
 // message thread (so does `rendered_values`); mark_dirty may run on any thread (host automation)
-// and only sets the atomic `kick_dirty`; the voices read `kick_slot` on the audio thread with a
-// single try of its flag and read the master_gain and velocity_on handles through their
+// and only sets the atomic `kick_dirty`; the editor reads the published kick on the message
+// thread; the voices take it on the audio thread with a single try of its slot's flag and read the master_gain and velocity_on handles through their
 // lock-free value reads.
 class VoskSynth : public Synth, private juce::Timer, public Receiver
 {
 public:
-    using Kick = juce::Array<float>;
     // Whether wave part 0, 1 or 2 sounds under the mute and solo switches; message thread.
     using AudibilityFn = std::function<bool(int part)>;
 
@@ -68,11 +72,16 @@ public:
     // The timer's tick; public so that tests can drive it.
     void timerCallback() override;
 
-    // The newest kick is the slot's pending object; the editor reads it with get_latest.
-    SharedSlot<const Kick> kick_slot;
-    Signal<int> _on_kick_rendered;
+    // The newest published kick with its render number and rate; empty before the first
+    // render. Message thread: the editor's wave display and export read it.
+    std::shared_ptr<const RenderedKick> get_latest_kick() const { return kick_slot.get_latest(); }
     // The render number of the last published kick; message thread.
-    int render_id = -1;
+    int get_render_id() const noexcept { return render_id; }
+    // The kick a voice starts a note with. Audio thread: a single try of the slot's flag, the
+    // voice keeping the kick it had when the try fails.
+    std::shared_ptr<const RenderedKick> take_kick_for_note() noexcept { return kick_slot.get_current(); }
+
+    Signal<int> _on_kick_rendered;
 
     // The voices read these two on the audio thread; neither re-renders the kick.
     const std::shared_ptr<PluginParam>& get_master_gain() const noexcept { return master_gain; }
@@ -91,8 +100,13 @@ private:
     void fill_inputs();
     std::shared_ptr<PluginParam> handle(int which) const;
 
+    void publish(RenderedKick kick);
+
     // Held so that published kicks always have a pool to die in.
     ReleasePool::Handle release_pool;
+    // The newest kick is the slot's pending object until a voice adopts it.
+    SharedSlot<const RenderedKick> kick_slot;
+    int render_id = -1;
     KickRenderer renderer;
     // The bound parameters, in the order of VoskSynth.cpp's id table.
     std::vector<std::shared_ptr<PluginParam>> param_handles;
@@ -109,6 +123,7 @@ private:
     // non-automatable ones stay silent there), so every tick compares against these.
     std::vector<float> rendered_values;
 
+    friend struct test::KickSlotAccess;
     JUCE_DECLARE_NON_COPYABLE(VoskSynth)
 };
 

@@ -26,7 +26,7 @@ void VoskVoice::on_note_started()
 {
     position = 0;
     choke_fade = -1.0f;
-    kick = vosk_synth.kick_slot.get_current();
+    kick = vosk_synth.take_kick_for_note();
 
     for (auto* other : vosk_synth.get_vosk_voices())
         if (other->get_index() != get_index() && other->state.load() != idle)
@@ -64,9 +64,10 @@ float VoskVoice::read_kick_sample() noexcept
     if (state.load() == idle)
         return 0.0f;
     float x = 0.0f;
-    const int size = kick != nullptr ? kick->size() : 0;
+    const auto* samples = kick != nullptr ? kick->samples.get() : nullptr;
+    const int size = samples != nullptr ? samples->size() : 0;
     if (size > position)
-        x = kick->getUnchecked(position);
+        x = samples->getUnchecked(position);
     ++position;
     // The last sample of a kick is never heard: the voice stops as it reaches it.
     if (position >= size)

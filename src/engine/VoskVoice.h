@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/KickRenderer.h"
 #include "modulation/Voice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -34,7 +35,7 @@ public:
     float get_velocity_gain() const noexcept { return velocity_gain; }
     int get_position() const noexcept { return position; }
     int get_gain_ramp_length() const noexcept { return gain_ramp_length; }
-    const std::shared_ptr<const juce::Array<float>>& get_kick() const noexcept { return kick; }
+    const std::shared_ptr<const RenderedKick>& get_kick() const noexcept { return kick; }
 
 protected:
     void on_note_started() override;
@@ -50,7 +51,7 @@ private:
     VoskSynth& vosk_synth;
     int position = 0;
     // Dropping it never frees here: the release pool holds every published kick.
-    std::shared_ptr<const juce::Array<float>> kick;
+    std::shared_ptr<const RenderedKick> kick;
     float choke_fade = -1.0f;
     float fade_step = choke_fade_step;
     float velocity_gain = -1.0f;

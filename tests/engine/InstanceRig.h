@@ -45,8 +45,8 @@ struct InstanceRig
 
     int kick_length()
     {
-        const auto kick = model().synth->kick_slot.get_latest();
-        return kick != nullptr ? kick->size() : 0;
+        const auto kick = model().synth->get_latest_kick();
+        return kick != nullptr ? kick->samples->size() : 0;
     }
 
     // Runs `num_samples` through the processor in host blocks of `block` samples; the events of

@@ -18,6 +18,12 @@
 namespace vlmr::test
 {
 
+// Reaches the synthesiser's kick slot, to publish kicks of a test's own or hold the slot's flag.
+struct KickSlotAccess
+{
+    static SharedSlot<const RenderedKick>& slot(VoskSynth& synth) { return synth.kick_slot; }
+};
+
 // A source that keeps voices alive the way the main ADSR does: it moves each voice's
 // envelope to attack at note start, to release at note release and to idle at voice stop.
 class EnvelopeKeeper : public FakeSource
@@ -105,14 +111,17 @@ struct KickSynthRig
     }
 
     // Publishes a kick of our own as the newest one, as a render would.
-    std::shared_ptr<const juce::Array<float>> use_kick(std::vector<float> samples)
+    std::shared_ptr<const RenderedKick> use_kick(std::vector<float> samples)
     {
-        auto kick = std::make_shared<const juce::Array<float>>(samples.data(), static_cast<int>(samples.size()));
-        synth->kick_slot.store(kick);
+        RenderedKick record;
+        record.samples = std::make_shared<const juce::Array<float>>(samples.data(), static_cast<int>(samples.size()));
+        record.sample_rate = synth->sample_rate;
+        auto kick = std::make_shared<const RenderedKick>(std::move(record));
+        KickSlotAccess::slot(*synth).store(kick);
         return kick;
     }
 
-    std::shared_ptr<const juce::Array<float>> use_constant_kick(int length, float value = 1.0f)
+    std::shared_ptr<const RenderedKick> use_constant_kick(int length, float value = 1.0f)
     {
         return use_kick(std::vector<float>(static_cast<size_t>(length), value));
     }

@@ -63,7 +63,7 @@ TEST(VoskModel, StartsWithTheInitPatchItsPartsInOrderAndAnEmptyHistory)
     EXPECT_EQ(model.max_sub_block, 256);
     EXPECT_EQ(model.voice_count, 15);
     EXPECT_EQ(model.synth->voice_list.size(), 15u);
-    EXPECT_EQ(model.sample_rate, -1.0);
+    EXPECT_EQ(model.get_sample_rate(), -1.0);
 
     // The INIT strip: the main envelope and one source per curve, each live in the provider.
     const auto strip = model.mod_strip_state->get_tree();
@@ -289,9 +289,9 @@ TEST(VoskModel, MuteAndSoloSetOnAHostThreadReachTheRegistryTheKickAndTheNextNote
             std::vector<std::pair<const char*, float>> values;
             for (size_t i = 0; i < 6; ++i)
                 values.emplace_back(ids[i], c.mute_solo[i]);
-            const int before = model.synth->render_id;
+            const int before = model.synth->get_render_id();
             set_on_host_thread(model, values);
-            ASSERT_TRUE(pump_until([&] { return model.synth->render_id > before; }, 5000)) << c.name;
+            ASSERT_TRUE(pump_until([&] { return model.synth->get_render_id() > before; }, 5000)) << c.name;
 
             for (size_t i = 0; i < 6; ++i)
                 EXPECT_EQ(model.param_registry->get_param(ids[i])->get_value(), c.mute_solo[i]) << c.name;
@@ -349,9 +349,9 @@ TEST(VoskModel, AStateLoadedOnAHostThreadIsWhatTheNextNotePlays)
         const auto long_note = rig.play(2048, InstanceRig::note(0));
         EXPECT_GT(peak(long_note, 1024, 1024), 0.001f) << round << ": the main ADSR keeps the note";
 
-        const auto kick_before = model.synth->kick_slot.get_latest();
+        const auto kick_before = model.synth->get_latest_kick();
         load(without_adsr);
-        EXPECT_NE(model.synth->kick_slot.get_latest(), kick_before) << round;
+        EXPECT_NE(model.synth->get_latest_kick(), kick_before) << round;
         EXPECT_FALSE(model.synth->is_kick_dirty()) << round;
         for (int note = 0; note < 3; ++note)
         {
@@ -360,7 +360,7 @@ TEST(VoskModel, AStateLoadedOnAHostThreadIsWhatTheNextNotePlays)
             EXPECT_EQ(peak(out, 256, 1792), 0.0f) << round << "/" << note << ": one sub-block only";
             const auto& voices = model.synth->get_vosk_voices();
             EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [&](const VoskVoice* voice) {
-                return voice->get_kick() == model.synth->kick_slot.get_latest();
+                return voice->get_kick() == model.synth->get_latest_kick();
             })) << "the note plays the loaded kick";
         }
         load(with_adsr);

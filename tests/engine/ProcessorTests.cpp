@@ -112,7 +112,7 @@ juce::ValueTree state_tree(const juce::MemoryBlock& blob)
 juce::Array<float> rendered_kick(InstanceRig& rig)
 {
     rig.prepare(InstanceRig::default_rate);
-    return *rig.model().synth->kick_slot.get_latest();
+    return *rig.model().synth->get_latest_kick()->samples;
 }
 
 TEST(PluginProcessor, CutsABlockIntoSubBlocksWithReTimedMidi)

@@ -139,7 +139,7 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
 {
     PlayingSession session;
     const void* note_state_lock = ScopedLockProbe::is_available() ? find_note_state_lock(session.model()) : nullptr;
-    const int renders_before = session.model().synth->render_id;
+    const int renders_before = session.model().synth->get_render_id();
     AudioThreadMeter meter;
     session.start_audio([&meter](PlayingSession::Phase phase) { meter.on_phase(phase); });
 
@@ -156,7 +156,7 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
     EXPECT_GE(done.restores, 12);
     EXPECT_GT(done.curve_edits, 5);
     EXPECT_GT(done.wave_loads, 5);
-    EXPECT_GT(session.model().synth->render_id, renders_before + 10) << "kicks were re-rendered while playing";
+    EXPECT_GT(session.model().synth->get_render_id(), renders_before + 10) << "kicks were re-rendered while playing";
 
     const auto& block = meter.block;
     EXPECT_EQ(block.allocations, 0u);

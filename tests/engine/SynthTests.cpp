@@ -357,7 +357,7 @@ TEST_F(SynthTest, RenderingNotesChokesAndRampsAllocatesNothingOnTheRenderingThre
     audio.join();
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(rig.keeper->note_starts.load(), starts_before + 6);
-    EXPECT_EQ(rig.voice(0).get_kick()->size(), 4000);
+    EXPECT_EQ(rig.voice(0).get_kick()->samples->size(), 4000);
 }
 
 } // namespace

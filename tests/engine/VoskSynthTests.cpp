@@ -40,16 +40,16 @@ protected:
         value.set_value01(value.get_value01() < 0.5f ? 0.9f : 0.1f);
     }
 
-    std::shared_ptr<const juce::Array<float>> latest_kick() { return rig.synth->kick_slot.get_latest(); }
+    std::shared_ptr<const RenderedKick> latest_kick() { return rig.synth->get_latest_kick(); }
 
     KickSynthRig rig;
 };
 
 TEST_F(VoskSynthTest, BeforeAnyRateTheKickIsEmptyAndNotesAreSilent)
 {
-    EXPECT_EQ(rig.synth->render_id, 0);
+    EXPECT_EQ(rig.synth->get_render_id(), 0);
     ASSERT_NE(latest_kick(), nullptr);
-    EXPECT_EQ(latest_kick()->size(), 0);
+    EXPECT_EQ(latest_kick()->samples->size(), 0);
     EXPECT_FALSE(rig.synth->is_kick_dirty());
 
     const auto out = rig.play(256, { { 0, KickSynthRig::note_on(60) } });
@@ -63,13 +63,13 @@ TEST_F(VoskSynthTest, TheFirstRateRendersARealKickAtTheNextTick)
 {
     rig.synth->set_sample_rate(quick_rate);
     EXPECT_TRUE(rig.synth->is_kick_dirty());
-    EXPECT_EQ(rig.synth->render_id, 0) << "nothing renders before the tick";
+    EXPECT_EQ(rig.synth->get_render_id(), 0) << "nothing renders before the tick";
     tick();
-    EXPECT_EQ(rig.synth->render_id, 1);
-    EXPECT_EQ(latest_kick()->size(), rig.synth->get_renderer().kick_samples() + static_cast<int>(quick_rate));
+    EXPECT_EQ(rig.synth->get_render_id(), 1);
+    EXPECT_EQ(latest_kick()->samples->size(), rig.synth->get_renderer().kick_samples() + static_cast<int>(quick_rate));
     EXPECT_FALSE(rig.synth->is_kick_dirty());
     tick();
-    EXPECT_EQ(rig.synth->render_id, 1) << "nothing changed, nothing renders";
+    EXPECT_EQ(rig.synth->get_render_id(), 1) << "nothing changed, nothing renders";
 }
 
 // Which host parameters shape the kick: every bound one but master_gain and velocity_on, which
@@ -101,10 +101,10 @@ TEST_F(VoskSynthTest, EveryBoundParameterButMasterGainAndVelocityRendersAgain)
     tick();
     for (const auto& row : bound_parameters)
     {
-        const int before = rig.synth->render_id;
+        const int before = rig.synth->get_render_id();
         change(row.id);
         tick();
-        EXPECT_EQ(rig.synth->render_id, before + (row.renders ? 1 : 0)) << row.id;
+        EXPECT_EQ(rig.synth->get_render_id(), before + (row.renders ? 1 : 0)) << row.id;
     }
 }
 
@@ -121,12 +121,12 @@ TEST_F(VoskSynthTest, AChangeMadeOnAHostThreadRendersAtTheNextTickWithoutAnySign
         std::thread host([&] { parameter.setValueNotifyingHost(target); });
         host.join();
 
-        const int before = rig.synth->render_id;
+        const int before = rig.synth->get_render_id();
         tick();
-        EXPECT_EQ(rig.synth->render_id, before + (row.renders ? 1 : 0)) << row.id;
+        EXPECT_EQ(rig.synth->get_render_id(), before + (row.renders ? 1 : 0)) << row.id;
         EXPECT_NEAR(rig.param(row.id).get_value01(), target, 1e-6f) << row.id;
         tick();
-        EXPECT_EQ(rig.synth->render_id, before + (row.renders ? 1 : 0)) << row.id << ": once is enough";
+        EXPECT_EQ(rig.synth->get_render_id(), before + (row.renders ? 1 : 0)) << row.id << ": once is enough";
     }
     const auto& in = rig.synth->get_renderer().inputs;
     EXPECT_FLOAT_EQ(in.parts[1].pitch, rig.param("wave_2_pitch").get_value());
@@ -137,41 +137,41 @@ TEST_F(VoskSynthTest, ANewWaveSourceOrACurvePointRendersAgain)
 {
     rig.synth->set_sample_rate(quick_rate);
     tick();
-    int before = rig.synth->render_id;
+    int before = rig.synth->get_render_id();
     rig.waves[1]->set_wave_source("/nonexistent/kick.wav", nullptr, true);
     tick();
-    EXPECT_EQ(rig.synth->render_id, before + 1);
+    EXPECT_EQ(rig.synth->get_render_id(), before + 1);
 
-    before = rig.synth->render_id;
+    before = rig.synth->get_render_id();
     rig.curves["crv_pitch"]->add_point(VoskCurve::make_point(0.1f, 0.7f));
     tick();
-    EXPECT_EQ(rig.synth->render_id, before + 1);
+    EXPECT_EQ(rig.synth->get_render_id(), before + 1);
 }
 
 TEST_F(VoskSynthTest, TenChangesWithinOneTickGiveOneRender)
 {
     rig.synth->set_sample_rate(quick_rate);
     tick();
-    const int before = rig.synth->render_id;
+    const int before = rig.synth->get_render_id();
     int emitted = 0;
     Receiver listener;
     rig.synth->_on_kick_rendered.connect(listener, [&](int id) {
         ++emitted;
-        EXPECT_EQ(id, rig.synth->render_id);
+        EXPECT_EQ(id, rig.synth->get_render_id());
     });
     for (int i = 0; i < 10; ++i)
         rig.set_value01("crv_dirt", 0.05f * static_cast<float>(i + 1));
     tick();
     tick();
-    EXPECT_EQ(rig.synth->render_id, before + 1);
+    EXPECT_EQ(rig.synth->get_render_id(), before + 1);
     EXPECT_EQ(emitted, 1);
 }
 
 TEST_F(VoskSynthTest, TheTimerRendersWithinATickOfAChange)
 {
     rig.synth->set_sample_rate(quick_rate);
-    const int before = rig.synth->render_id;
-    EXPECT_TRUE(pump_until([&] { return rig.synth->render_id == before + 1; }, 1000));
+    const int before = rig.synth->get_render_id();
+    EXPECT_TRUE(pump_until([&] { return rig.synth->get_render_id() == before + 1; }, 1000));
 }
 
 TEST_F(VoskSynthTest, TheRendererGetsTheParametersAsItsInputs)
@@ -243,7 +243,7 @@ TEST_F(VoskSynthTest, ANoteAdoptsTheNewestKickOnlyAtItsStart)
     tick();
     const auto second = latest_kick();
     ASSERT_NE(second, first);
-    EXPECT_EQ(second->size(), rig.synth->get_renderer().kick_samples() + static_cast<int>(quick_rate * 2));
+    EXPECT_EQ(second->samples->size(), rig.synth->get_renderer().kick_samples() + static_cast<int>(quick_rate * 2));
     EXPECT_EQ(rig.voice(0).get_kick(), first) << "a sounding voice keeps its kick";
     rig.play(256, { { 0, KickSynthRig::note_on(64) } });
     EXPECT_EQ(rig.voice(1).get_kick(), second);
@@ -256,7 +256,7 @@ TEST_F(VoskSynthTest, ANoteDuringAPublicationPlaysThePreviousKick)
     rig.play(256, { { 0, KickSynthRig::note_on(60) } });
     const auto new_kick = rig.use_constant_kick(1000, 0.25f);
 
-    auto& flag = SharedSlotTestAccess::lock_of(rig.synth->kick_slot);
+    auto& flag = SharedSlotTestAccess::lock_of(KickSlotAccess::slot(*rig.synth));
     flag.enter();
     const auto out = rig.play(256, { { 0, KickSynthRig::note_on(62) } });
     flag.exit();
@@ -271,7 +271,7 @@ TEST_F(VoskSynthTest, PublishedKicksOutliveTheirLastVoiceInThePool)
 {
     rig.synth->set_sample_rate(quick_rate);
     tick();
-    std::weak_ptr<const juce::Array<float>> first = latest_kick();
+    std::weak_ptr<const RenderedKick> first = latest_kick();
     rig.play(256, { { 0, KickSynthRig::note_on(60) } });
     rig.set_value01("crv_gain", 0.9f);
     tick();
