@@ -105,11 +105,15 @@ struct BoundBar
     explicit BoundBar(SyncRig& rig, std::shared_ptr<PluginParam> bound, int width = 60, int height = 200)
         : param(std::move(bound))
     {
-        slider_colours::register_all();
         widget.setBounds(0, 0, width, height);
         widget.bind(param, &rig.undo);
     }
 
+    // Colour handles resolve when they are made: the colours come first.
+    struct Colours
+    {
+        Colours() { slider_colours::register_all(); }
+    } colours;
     std::shared_ptr<PluginParam> param;
     SliderWidget widget { nullptr, std::make_shared<FlatBarSliderStyle>() };
 };
