@@ -196,6 +196,9 @@ void TextLabel::textWasEdited()
     if (upper_case())
         committed = committed.toUpperCase();
     set_text(committed);
+    // The framework label holds what was typed, which may differ from the stored text even
+    // when the committed text does not (typed "kick" over a stored "KICK").
+    refresh();
     on_text_edited.emit(committed);
 }
 } // namespace vlmr
