@@ -11,7 +11,7 @@ constexpr int max_text_lines = 10;
 constexpr int menu_items_per_editor_height = 30;
 } // namespace
 
-ChoiceWidget::ChoiceWidget(PluginUi* owner) : Layoutable(owner, *this), Syncable(static_cast<Layoutable&>(*this))
+ChoiceWidget::ChoiceWidget(PluginUi* owner_editor) : Layoutable(owner_editor, *this), Syncable(static_cast<Layoutable&>(*this))
 {
     add_string_attribute("text_clr", text_clr.name);
     add_string_attribute("text_off_clr", text_off_clr.name);

@@ -4,9 +4,9 @@
 
 namespace vlmr
 {
-ImageActionButton::ImageActionButton(PluginUi* owner, juce::Image image_to_show, float normal, float over,
+ImageActionButton::ImageActionButton(PluginUi* owner_editor, juce::Image image_to_show, float normal, float over,
                                      float down)
-    : Layoutable(owner, *this),
+    : Layoutable(owner_editor, *this),
       SyncableButton(*this, *this),
       opacity_normal(normal),
       opacity_over(over),

@@ -18,7 +18,7 @@ class ModSrcValueWidget : public juce::Component, public Layoutable, private juc
 {
 public:
     // source may be empty: the widget then shows nothing.
-    ModSrcValueWidget(PluginUi* owner, std::shared_ptr<IModSrc> source);
+    ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<IModSrc> source);
     ~ModSrcValueWidget() override;
 
     void paint(juce::Graphics& g) override;

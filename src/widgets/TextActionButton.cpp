@@ -10,8 +10,8 @@ constexpr float min_font_height = 2.0f;
 constexpr int max_text_lines = 10;
 } // namespace
 
-TextActionButton::TextActionButton(PluginUi* owner, const juce::String& initial_text)
-    : Layoutable(owner, *this), SyncableButton(*this, *this), text(initial_text)
+TextActionButton::TextActionButton(PluginUi* owner_editor, const juce::String& initial_text)
+    : Layoutable(owner_editor, *this), SyncableButton(*this, *this), text(initial_text)
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);

@@ -51,8 +51,8 @@ juce::String UpperCaseFilter::filterNewText(juce::TextEditor& editor, const juce
     return LengthAndCharacterRestriction::filterNewText(editor, new_input).toUpperCase();
 }
 
-TextLabel::TextLabel(PluginUi* owner, const juce::String& initial_text)
-    : Layoutable(owner, *this), text(initial_text)
+TextLabel::TextLabel(PluginUi* owner_editor, const juce::String& initial_text)
+    : Layoutable(owner_editor, *this), text(initial_text)
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);
@@ -70,8 +70,8 @@ TextLabel::TextLabel(PluginUi* owner, const juce::String& initial_text)
 TextLabel::~TextLabel()
 {
     // The framework label deletes its editor after this object's members, the filter among them.
-    if (auto* editor = getCurrentTextEditor())
-        editor->setInputFilter(nullptr, false);
+    if (auto* open_editor = getCurrentTextEditor())
+        open_editor->setInputFilter(nullptr, false);
 }
 
 void TextLabel::set_text(juce::String new_text)
@@ -86,10 +86,10 @@ void TextLabel::set_text(juce::String new_text)
 
 void TextLabel::refresh()
 {
-    const auto justification = text_justification(h_just, v_just);
-    if (getJustificationType() != justification)
+    const auto wanted = text_justification(h_just, v_just);
+    if (getJustificationType() != wanted)
     {
-        setJustificationType(justification);
+        setJustificationType(wanted);
         repaint();
     }
     if (getText() != text)
@@ -156,37 +156,37 @@ void TextLabel::paint_label(juce::Graphics& g)
 void TextLabel::resized()
 {
     refresh();
-    if (auto* editor = getCurrentTextEditor())
-        editor->setBounds(getLocalBounds());
+    if (auto* open_editor = getCurrentTextEditor())
+        open_editor->setBounds(getLocalBounds());
 }
 
 juce::TextEditor* TextLabel::createEditorComponent()
 {
-    auto* editor = new juce::TextEditor(getName());
-    editor->setFont(font.withHeight(font_height()));
-    editor->setColour(juce::TextEditor::textColourId, text_clr.colour());
-    editor->setColour(juce::TextEditor::backgroundColourId, edit_back_clr.colour());
-    editor->setColour(juce::TextEditor::focusedOutlineColourId, edit_frame_clr.colour());
-    editor->setColour(juce::TextEditor::highlightColourId, edit_highlight);
+    auto* text_editor = new juce::TextEditor(getName());
+    text_editor->setFont(font.withHeight(font_height()));
+    text_editor->setColour(juce::TextEditor::textColourId, text_clr.colour());
+    text_editor->setColour(juce::TextEditor::backgroundColourId, edit_back_clr.colour());
+    text_editor->setColour(juce::TextEditor::focusedOutlineColourId, edit_frame_clr.colour());
+    text_editor->setColour(juce::TextEditor::highlightColourId, edit_highlight);
     const bool multi_line = edit_multiline != 0.0f;
-    editor->setMultiLine(multi_line, multi_line);
+    text_editor->setMultiLine(multi_line, multi_line);
     const int length_limit = static_cast<int>(max_len);
     if (upper_case())
     {
         // The editor does not own this filter; the label keeps it for the editor's lifetime.
         upper_case_filter = std::make_unique<UpperCaseFilter>(length_limit, allowed_chars);
-        editor->setInputFilter(upper_case_filter.get(), false);
+        text_editor->setInputFilter(upper_case_filter.get(), false);
     }
     else
     {
-        editor->setInputRestrictions(length_limit, allowed_chars);
+        text_editor->setInputRestrictions(length_limit, allowed_chars);
     }
-    return editor;
+    return text_editor;
 }
 
-void TextLabel::textEditorTextChanged(juce::TextEditor& editor)
+void TextLabel::textEditorTextChanged(juce::TextEditor& changed_editor)
 {
-    const auto typed = editor.getText();
+    const auto typed = changed_editor.getText();
     on_text_changed.emit(upper_case() ? typed.toUpperCase() : typed);
 }
 

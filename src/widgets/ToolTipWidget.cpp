@@ -30,8 +30,8 @@ PointerProbe PointerProbe::desktop()
     return probe;
 }
 
-ToolTipWidget::ToolTipWidget(PluginUi* owner, juce::PropertiesFile& settings_file, PointerProbe pointer_probe)
-    : TextLabel(owner, {}), settings(settings_file), probe(std::move(pointer_probe))
+ToolTipWidget::ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings_file, PointerProbe pointer_probe)
+    : TextLabel(owner_editor, {}), settings(settings_file), probe(std::move(pointer_probe))
 {
     startTimer(poll_interval_ms);
 }

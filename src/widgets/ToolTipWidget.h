@@ -31,7 +31,7 @@ class ToolTipWidget : public TextLabel, private juce::Timer
 {
 public:
     // settings is not owned and must outlive the line.
-    ToolTipWidget(PluginUi* owner, juce::PropertiesFile& settings, PointerProbe probe = PointerProbe::desktop());
+    ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings, PointerProbe probe = PointerProbe::desktop());
     ~ToolTipWidget() override;
 
     void paint(juce::Graphics& g) override;

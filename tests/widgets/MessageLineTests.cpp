@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoverCase { "button_held_freezes", Hover::slider, true, true, "before" },
                       HoverCase { "background_freezes", Hover::slider, false, false, "before" },
                       HoverCase { "other_window_freezes", Hover::other_window, false, true, "before" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(TooltipLineTest, ToggledOffButtonShowsItsOffText)
 {

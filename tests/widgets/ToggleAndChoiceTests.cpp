@@ -1,6 +1,8 @@
 #include "ButtonTestSupport.h"
 
-#include "modulation/ModTestRig.h"
+#include "engine/Synth.h"
+#include "modulation/IModSrc.h"
+#include "modulation/ModSrcProvider.h"
 #include "uikit/SyncRig.h"
 #include "uikit/TestWidgets.h"
 #include "widgets/ButtonLook.h"
@@ -244,8 +246,8 @@ TEST_F(ChoiceTest, SwitchShowsNoDots)
 class FixedSource : public IModSrc
 {
 public:
-    FixedSource(Synth& synth, float v, bool is_bipolar_source)
-        : IModSrc("fixed", synth), value(v), bipolar(is_bipolar_source)
+    FixedSource(Synth& owner_synth, float v, bool is_bipolar_source)
+        : IModSrc("fixed", owner_synth), value(v), bipolar(is_bipolar_source)
     {
     }
     float get_voice_value(Voice&) override { return value; }
@@ -272,9 +274,9 @@ class SourceMeter : public ::testing::TestWithParam<BarCase>
 TEST_P(SourceMeter, BarCoversItsShare)
 {
     load_embedded_colours();
-    SynthRig synth;
+    Synth synth(1, std::make_shared<ModSrcProvider>(), nullptr);
     const auto& c = GetParam();
-    ModSrcValueWidget meter(nullptr, std::make_shared<FixedSource>(synth.synth, c.value, c.bipolar));
+    ModSrcValueWidget meter(nullptr, std::make_shared<FixedSource>(synth, c.value, c.bipolar));
     meter.setBounds(0, 0, 100, 10);
     meter.poll();
     const auto image = snapshot(meter);
