@@ -1,0 +1,44 @@
+#pragma once
+
+#include "uikit/Layoutable.h"
+#include "uikit/NamedColour.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace vlmr
+{
+class IModSrc;
+
+// A bar showing a modulation source's current output: from the left for a unipolar source,
+// from the centre for a bipolar one. Polls every 33 ms and repaints only when the value moved.
+// Message thread only; the source's value is read through its own thread-safe getter.
+class ModSrcValueWidget : public juce::Component, public Layoutable, private juce::Timer
+{
+public:
+    // source may be empty: the widget then shows nothing.
+    ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<IModSrc> source);
+    ~ModSrcValueWidget() override;
+
+    void paint(juce::Graphics& g) override;
+    // One poll; the timer calls it.
+    void poll();
+
+    NamedColour bar_clr { "mod_src_value" };
+
+private:
+    void timerCallback() override;
+
+    static constexpr int poll_interval_ms = 33;
+    // No source gives this value, so the first poll always paints.
+    static constexpr float never_painted = -666.6f;
+
+    std::shared_ptr<IModSrc> source;
+    float value = 0.0f;
+    bool bipolar = false;
+    float last_painted = never_painted;
+
+    JUCE_DECLARE_NON_COPYABLE(ModSrcValueWidget)
+};
+} // namespace vlmr

@@ -1,0 +1,86 @@
+#include "widgets/ToolTipWidget.h"
+
+#include "identifiers/SettingsKeys.h"
+
+namespace vlmr
+{
+#if JUCE_LINUX
+namespace
+{
+bool window_is_showing(const juce::Component& line)
+{
+    const auto* window = line.getTopLevelComponent();
+    return window != nullptr && window->isShowing();
+}
+} // namespace
+#endif
+
+PointerProbe PointerProbe::desktop()
+{
+    PointerProbe probe;
+    probe.component_under_mouse = [] {
+        return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    };
+    probe.any_button_down = [] { return juce::Desktop::getInstance().getMainMouseSource().getCurrentModifiers().isAnyMouseButtonDown(); };
+#if JUCE_LINUX
+    probe.is_foreground = window_is_showing;
+#else
+    probe.is_foreground = [](const juce::Component&) { return juce::Process::isForegroundProcess(); };
+#endif
+    return probe;
+}
+
+ToolTipWidget::ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings_file, PointerProbe pointer_probe)
+    : TextLabel(owner_editor, {}), settings(settings_file), probe(std::move(pointer_probe))
+{
+    startTimer(poll_interval_ms);
+}
+
+ToolTipWidget::~ToolTipWidget()
+{
+    stopTimer();
+}
+
+void ToolTipWidget::timerCallback()
+{
+    update_from_pointer();
+}
+
+bool ToolTipWidget::frozen(juce::Component& hovered) const
+{
+    return hovered.getTopLevelComponent() != getTopLevelComponent() || !probe.is_foreground(*this)
+        || probe.any_button_down();
+}
+
+void ToolTipWidget::update_from_pointer()
+{
+    auto* hovered = probe.component_under_mouse();
+    if (hovered == nullptr)
+    {
+        set_text({});
+        return;
+    }
+    if (frozen(*hovered))
+        return;
+    auto* layoutable = Layoutable::of(hovered);
+    if (layoutable == nullptr)
+    {
+        set_text({});
+        return;
+    }
+    if (!hovered->isCurrentlyBlockedByAnotherModalComponent())
+        set_text(layoutable->get_tooltip());
+}
+
+bool ToolTipWidget::shows_tooltips() const
+{
+    return settings.getBoolValue(SettingsKeys::SHOW_TOOLTIPS, SettingsKeys::SHOW_TOOLTIPS_DEFAULT);
+}
+
+void ToolTipWidget::paint(juce::Graphics& g)
+{
+    const auto& shown = getText();
+    if ((shown.isNotEmpty() && shows_tooltips()) || shown.toUpperCase().contains("TOOLTIPS"))
+        paint_label(g);
+}
+} // namespace vlmr

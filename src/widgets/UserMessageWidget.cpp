@@ -1,0 +1,38 @@
+#include "widgets/UserMessageWidget.h"
+
+namespace vlmr
+{
+UserMessageWidget::UserMessageWidget(PluginUi* owner_editor) : TextLabel(owner_editor, {})
+{
+}
+
+void UserMessageWidget::connect(const UserMessage& channel)
+{
+    channel_impl = channel.get_impl();
+    // The weak reference is made here, on the message thread; another thread only copies it.
+    const juce::Component::SafePointer<UserMessageWidget> self(this);
+    channel_impl->_on_message.connect(*this, [self](UserMessage::Msg message) { show_on_message_thread(self, message); });
+}
+
+void UserMessageWidget::show_on_message_thread(juce::Component::SafePointer<UserMessageWidget> line,
+                                               const UserMessage::Msg& message)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (line != nullptr)
+            line->show(message);
+        return;
+    }
+    juce::MessageManager::callAsync([line, message] {
+        if (line != nullptr)
+            line->show(message);
+    });
+}
+
+void UserMessageWidget::show(const UserMessage::Msg& message)
+{
+    text_clr = message.is_error ? error_clr : info_clr;
+    set_text(message.text);
+    repaint();
+}
+} // namespace vlmr

@@ -1,0 +1,73 @@
+#include "SliderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vlmr::test
+{
+namespace
+{
+const char* const style_words[] = { "bar",    "dial", "full_dial", "plexa",   "octopus", "clr_dot", "moire_lines", "spiral",
+                                    "star",   "spread", "rose",    "irispos", "tilt",    "pan",     "gain" };
+
+TEST(SliderStyleFactory, EveryStyleWordMakesAStyleThatAnswersWithTheSameWord)
+{
+    for (const char* word : style_words)
+    {
+        const auto style = ISliderStyle::create(word);
+        ASSERT_NE(style, nullptr) << word;
+        EXPECT_EQ(style->name(), word);
+        EXPECT_EQ(style->clone()->name(), word);
+    }
+}
+
+TEST(SliderStyleFactory, AnyOtherNameMakesNoStyle)
+{
+    for (const char* name : { "", "Bar", "BAR", "Dial", "full_Dial", "GAIN", " bar", "bar ", "bars", "knob" })
+        EXPECT_EQ(ISliderStyle::create(name), nullptr) << '"' << name << '"';
+}
+
+// The styles still to be drawn paint as a widget without a style does, so the gap shows; the
+// frame still goes on top.
+TEST(SliderStyleFactory, StylesNotDrawnYetPaintRed)
+{
+    slider_colours::register_all();
+    for (const char* word : style_words)
+    {
+        if (juce::String(word) == "bar")
+            continue;
+        SliderWidget widget(nullptr, ISliderStyle::create(word));
+        widget.setBounds(0, 0, 40, 40);
+        const auto image = snapshot_of(widget);
+        EXPECT_EQ(pixel(image, 20, 20), ColourRegistry::unknown_colour) << word;
+        EXPECT_EQ(widget.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag) << word;
+    }
+}
+
+// A widget stores a clone: one prototype serves many widgets, and each keeps its own bounds.
+TEST(SliderStyleFactory, WidgetsCloneTheirPrototypeAndCloningKeepsBoundsAndOrientation)
+{
+    slider_colours::register_all();
+    const auto prototype = ISliderStyle::create("bar");
+    SliderWidget tall(nullptr, prototype);
+    SliderWidget wide(nullptr, prototype);
+    tall.setBounds(0, 0, 20, 100);
+    wide.setBounds(0, 0, 100, 20);
+
+    ASSERT_NE(tall.get_style(), prototype.get());
+    ASSERT_NE(tall.get_style(), wide.get_style());
+    EXPECT_TRUE(tall.get_style()->vertical);
+    EXPECT_FALSE(wide.get_style()->vertical);
+
+    const auto copy = tall.get_style()->clone();
+    EXPECT_TRUE(copy->vertical);
+    EXPECT_EQ(copy->bounds, tall.get_style()->bounds);
+
+    tall.setValue(tall.proportionOfLengthToValue(0.3));
+    const auto before = snapshot_of(tall);
+    tall.set_style(copy);
+    const auto after = snapshot_of(tall);
+    for (int y = 0; y < 100; y += 7)
+        EXPECT_EQ(pixel(before, 10, y), pixel(after, 10, y)) << y;
+}
+} // namespace
+} // namespace vlmr::test
