@@ -1,6 +1,6 @@
 #include "ButtonTestSupport.h"
 
-#include "engine/Synth.h"
+#include "modulation/Synth.h"
 #include "modulation/IModSrc.h"
 #include "modulation/ModSrcProvider.h"
 #include "uikit/SyncRig.h"
@@ -250,7 +250,7 @@ public:
         : IModSrc("fixed", owner_synth), value(v), bipolar(is_bipolar_source)
     {
     }
-    float get_voice_value(Voice&) override { return value; }
+    float get_voice_value(int) override { return value; }
     float get_value() override { return value; }
     bool is_bipolar() const override { return bipolar; }
 
