@@ -1,5 +1,8 @@
+#include "widgets/DialStyles.h"
+#include "widgets/FigureStyles.h"
 #include "widgets/FlatBarSliderStyle.h"
 #include "widgets/ISliderStyle.h"
+#include "widgets/PatternStyles.h"
 #include "widgets/PendingSliderStyle.h"
 
 #include <array>
@@ -31,20 +34,20 @@ struct StyleWord
 // make_pending with make<ItsClass>.
 const std::array<StyleWord, 15> style_words { {
     { "bar", make<FlatBarSliderStyle> },
-    { "dial", make_pending },
-    { "full_dial", make_pending },
+    { "dial", make<DialSliderStyle> },
+    { "full_dial", make<FullDialStyle> },
     { "plexa", make_pending },
     { "octopus", make_pending },
-    { "clr_dot", make_pending },
-    { "moire_lines", make_pending },
-    { "spiral", make_pending },
-    { "star", make_pending },
-    { "spread", make_pending },
-    { "rose", make_pending },
-    { "irispos", make_pending },
-    { "tilt", make_pending },
-    { "pan", make_pending },
-    { "gain", make_pending },
+    { "clr_dot", make<ColourDotStyle> },
+    { "moire_lines", make<MoireLinesStyle> },
+    { "spiral", make<SpiralStyle> },
+    { "star", make<StarStyle> },
+    { "spread", make<SpreadStyle> },
+    { "rose", make<RoseStyle> },
+    { "irispos", make<IrisPosStyle> },
+    { "tilt", make<TiltStyle> },
+    { "pan", make<PanStyle> },
+    { "gain", make<GainStyle> },
 } };
 } // namespace
 

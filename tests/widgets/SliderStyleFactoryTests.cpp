@@ -31,10 +31,8 @@ TEST(SliderStyleFactory, AnyOtherNameMakesNoStyle)
 TEST(SliderStyleFactory, StylesNotDrawnYetPaintRed)
 {
     slider_colours::register_all();
-    for (const char* word : style_words)
+    for (const char* word : { "plexa", "octopus" })
     {
-        if (juce::String(word) == "bar")
-            continue;
         SliderWidget widget(nullptr, ISliderStyle::create(word));
         widget.setBounds(0, 0, 40, 40);
         const auto image = snapshot_of(widget);
