@@ -35,7 +35,7 @@ std::unique_ptr<VoskProcessor> make_playing_instance()
         juce::File(BRIMVALE_FACTORY_PATCHES_DIR).getChildFile("INIT.Brimvale"), true, {});
     processor->setRateAndBufferSizeDetails(rate, block);
     processor->prepareToPlay(rate, block);
-    while (model.synth->is_kick_dirty())
+    while (model.get_synth()->is_kick_dirty())
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     return processor;
 }

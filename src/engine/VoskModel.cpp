@@ -216,6 +216,35 @@ void VoskModel::deliver_pending_midi(juce::MidiBuffer& midi, int n) noexcept
     pending_midi.swapWith(carry_midi);
 }
 
+namespace
+{
+template <typename T, size_t N>
+T element_or_none(const std::array<T, N>& items, int index)
+{
+    return index >= 0 && index < static_cast<int>(N) ? items[static_cast<size_t>(index)] : T {};
+}
+} // namespace
+
+std::shared_ptr<VoskCurve> VoskModel::get_curve(const juce::String& param_id) const
+{
+    return curves_by_param.contains(param_id) ? curves_by_param[param_id] : nullptr;
+}
+
+std::shared_ptr<WaveState> VoskModel::get_wave_part(int part) const
+{
+    return element_or_none(wave_parts, part);
+}
+
+std::shared_ptr<PluginParam> VoskModel::get_mute_param(int part) const
+{
+    return element_or_none(mute_params, part);
+}
+
+std::shared_ptr<PluginParam> VoskModel::get_solo_param(int part) const
+{
+    return element_or_none(solo_params, part);
+}
+
 bool VoskModel::is_wave_audible(int part) const
 {
     if (part < 0 || part >= static_cast<int>(wave_parts.size()))

@@ -46,16 +46,26 @@ public:
     // it; the editor takes a kick's rate from the kick itself.
     double get_sample_rate() const noexcept { return sample_rate; }
 
-    std::shared_ptr<PeakMeter> peak_meter;
-    std::shared_ptr<VoskSynth> synth;
-    std::array<std::shared_ptr<VoskCurve>, 6> curves;
-    CurveTable curves_by_param;
-    std::array<std::shared_ptr<WaveState>, 3> wave_parts;
-    std::atomic<bool> auto_play { false };
-    std::array<std::shared_ptr<PluginParam>, 3> mute_params;
-    std::array<std::shared_ptr<PluginParam>, 3> solo_params;
-    // Where the editor's patch choosers start; not saved.
-    juce::File patch_browse_dir;
+    // The objects below live as long as the model. The editor reaches them through
+    // EngineSurface, which says from which threads.
+    const std::shared_ptr<PeakMeter>& get_peak_meter() const noexcept { return peak_meter; }
+    const std::shared_ptr<VoskSynth>& get_synth() const noexcept { return synth; }
+    // Slot order of the renderer: crv_gain, crv_sat, crv_pitch, crv_cutoff, crv_reso, crv_dirt.
+    const std::array<std::shared_ptr<VoskCurve>, 6>& get_curves() const noexcept { return curves; }
+    // The curve of a curve parameter id; null for any other id.
+    std::shared_ptr<VoskCurve> get_curve(const juce::String& param_id) const;
+    // Part 0 (TRANSIENT), 1 (BODY) or 2 (TAIL); null outside.
+    std::shared_ptr<WaveState> get_wave_part(int part) const;
+    std::shared_ptr<PluginParam> get_mute_param(int part) const;
+    std::shared_ptr<PluginParam> get_solo_param(int part) const;
+
+    // Any thread; the audio thread reads it at every block.
+    void set_auto_play(bool on) noexcept { auto_play.store(on); }
+    bool is_auto_playing() const noexcept { return auto_play.load(); }
+
+    // Where the editor's patch choosers start; not saved. Message thread.
+    const juce::File& get_patch_browse_dir() const noexcept { return patch_browse_dir; }
+    void set_patch_browse_dir(const juce::File& dir) { patch_browse_dir = dir; }
 
 private:
     void create_parts();
@@ -66,6 +76,15 @@ private:
     void schedule_auto_play(int n) noexcept;
     void deliver_pending_midi(juce::MidiBuffer& midi, int n) noexcept;
 
+    std::shared_ptr<PeakMeter> peak_meter;
+    std::shared_ptr<VoskSynth> synth;
+    std::array<std::shared_ptr<VoskCurve>, 6> curves;
+    CurveTable curves_by_param;
+    std::array<std::shared_ptr<WaveState>, 3> wave_parts;
+    std::atomic<bool> auto_play { false };
+    std::array<std::shared_ptr<PluginParam>, 3> mute_params;
+    std::array<std::shared_ptr<PluginParam>, 3> solo_params;
+    juce::File patch_browse_dir;
     double sample_rate = -1.0;
     int auto_play_countdown = -1;
     juce::MidiBuffer pending_midi;

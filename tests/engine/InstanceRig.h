@@ -40,12 +40,12 @@ struct InstanceRig
     {
         processor->setRateAndBufferSizeDetails(rate, block_size);
         processor->prepareToPlay(rate, block_size);
-        EXPECT_TRUE(pump_until([this] { return ! model().synth->is_kick_dirty() && kick_length() > 0; }));
+        EXPECT_TRUE(pump_until([this] { return ! model().get_synth()->is_kick_dirty() && kick_length() > 0; }));
     }
 
     int kick_length()
     {
-        const auto kick = model().synth->get_latest_kick();
+        const auto kick = model().get_synth()->get_latest_kick();
         return kick != nullptr ? kick->samples->size() : 0;
     }
 

@@ -62,7 +62,7 @@ TEST(VoskModel, StartsWithTheInitPatchItsPartsInOrderAndAnEmptyHistory)
     EXPECT_FALSE(model.the_state->is_dirty());
     EXPECT_EQ(model.max_sub_block, 256);
     EXPECT_EQ(model.voice_count, 15);
-    EXPECT_EQ(model.synth->voice_list.size(), 15u);
+    EXPECT_EQ(model.get_synth()->voice_list.size(), 15u);
     EXPECT_EQ(model.get_sample_rate(), -1.0);
 
     // The INIT strip: the main envelope and one source per curve, each live in the provider.
@@ -73,8 +73,8 @@ TEST(VoskModel, StartsWithTheInitPatchItsPartsInOrderAndAnEmptyHistory)
     for (const auto& source : strip)
         EXPECT_NE(model.mod_src_provider->find(get_object_id(source)), nullptr);
     EXPECT_EQ(parts.getChildWithName(StateIds::MODS).getNumChildren(), 6);
-    for (const auto& part : model.wave_parts)
-        EXPECT_GT(part->get_playback()->get_length(), 0) << part->id.toString();
+    for (int index = 0; index < 3; ++index)
+        EXPECT_GT(model.get_wave_part(index)->get_playback()->get_length(), 0) << model.get_wave_part(index)->id.toString();
     EXPECT_EQ(model.value_to_string("master_gain", 0.5f), "");
 }
 
@@ -98,7 +98,7 @@ TEST(VoskModel, TheInitKickSoundsPastItsNoteOffOnBothChannels)
 {
     InstanceRig rig;
     const auto start = rig.play(2000, InstanceRig::note(0));
-    EXPECT_GT(rig.model().peak_meter->get_level01(), 0.0f);
+    EXPECT_GT(rig.model().get_peak_meter()->get_level01(), 0.0f);
     const auto out = rig.play(48000);
     EXPECT_GT(peak(start, 0, 1000), 0.01f);
     EXPECT_GT(peak(start, 1000, 1000), 0.01f); // the note-off at 1000 does not end it
@@ -164,7 +164,7 @@ TEST(VoskModel, AutoPlayPlaysTheKickOnEveryBeatLikeMidiNotes)
     const auto from_midi = InstanceRig().play(length, beats);
 
     InstanceRig auto_rig;
-    auto_rig.model().auto_play = true;
+    auto_rig.model().set_auto_play(true);
     const auto from_auto_play = auto_rig.play(length, {}, 600); // host blocks need not fit the beat
     for (int i = 0; i < length; ++i)
         ASSERT_EQ(from_auto_play.getSample(0, i), from_midi.getSample(0, i)) << i;
@@ -180,41 +180,41 @@ TEST(VoskModel, AutoPlayWithoutTempoPlaysNothingNewButDeliversItsPendingNoteOff)
 {
     InstanceRig rig;
     auto& model = rig.model();
-    model.auto_play = true;
+    model.set_auto_play(true);
     rig.play(256);
-    auto* voice = model.synth->voice_list[0];
+    auto* voice = model.get_synth()->voice_list[0];
     ASSERT_EQ(voice->state.load(), Voice::playing);
 
     rig.processor->playhead->set_follow_host_tempo(false);
     rig.processor->playhead->set_bpm(0.0);
     rig.play(48000);
     EXPECT_EQ(voice->state.load(), Voice::released); // the note-off at 1000 arrived
-    EXPECT_EQ(model.synth->active_voice_count.load(), 1);
+    EXPECT_EQ(model.get_synth()->active_voice_count.load(), 1);
 
     // Once there is a tempo, the due note comes at the next sub-block.
     rig.processor->playhead->set_bpm(120.0);
     rig.play(256);
-    EXPECT_EQ(model.synth->voice_list[1]->state.load(), Voice::playing);
+    EXPECT_EQ(model.get_synth()->voice_list[1]->state.load(), Voice::playing);
 }
 
 TEST(VoskModel, AutoPlayBeforeTheFirstPrepareStaysSilent)
 {
     InstanceRig rig(0.0);
-    rig.model().auto_play = true;
+    rig.model().set_auto_play(true);
     const auto out = rig.play(2048);
     EXPECT_EQ(peak(out, 0, 2048), 0.0f);
-    EXPECT_EQ(rig.model().synth->active_voice_count.load(), 0);
+    EXPECT_EQ(rig.model().get_synth()->active_voice_count.load(), 0);
 }
 
 TEST(VoskModel, SwitchingAutoPlayOffStopsNewNotes)
 {
     InstanceRig rig;
     auto& model = rig.model();
-    model.auto_play = true;
+    model.set_auto_play(true);
     rig.play(256);
-    model.auto_play = false;
+    model.set_auto_play(false);
     rig.play(30000);
-    EXPECT_EQ(model.synth->voice_list[1]->state.load(), Voice::idle);
+    EXPECT_EQ(model.get_synth()->voice_list[1]->state.load(), Voice::idle);
 }
 
 TEST(VoskModel, ResetSilencesASoundingKickAtOnce)
@@ -225,20 +225,20 @@ TEST(VoskModel, ResetSilencesASoundingKickAtOnce)
     rig.processor->reset();
     const auto after = rig.play(512);
     EXPECT_EQ(peak(after, 0, 512), 0.0f);
-    EXPECT_EQ(rig.model().synth->active_voice_count.load(), 0);
+    EXPECT_EQ(rig.model().get_synth()->active_voice_count.load(), 0);
 }
 
 TEST(VoskModel, ASecondNoteChokesTheFirstWithinFiftySamples)
 {
     InstanceRig rig;
     rig.play(2000, InstanceRig::note(0));
-    auto* first = rig.model().synth->voice_list[0];
+    auto* first = rig.model().get_synth()->voice_list[0];
     ASSERT_NE(first->state.load(), Voice::idle);
     juce::MidiBuffer second;
     second.addEvent(juce::MidiMessage::noteOn(1, 62, static_cast<juce::uint8>(127)), 0);
     rig.play(51, second, 51);
     EXPECT_EQ(first->state.load(), Voice::idle);
-    EXPECT_NE(rig.model().synth->voice_list[1]->state.load(), Voice::idle);
+    EXPECT_NE(rig.model().get_synth()->voice_list[1]->state.load(), Voice::idle);
 }
 
 // Runs `call` on a thread of its own, as a host does, while this (the message) thread runs its
@@ -289,13 +289,13 @@ TEST(VoskModel, MuteAndSoloSetOnAHostThreadReachTheRegistryTheKickAndTheNextNote
             std::vector<std::pair<const char*, float>> values;
             for (size_t i = 0; i < 6; ++i)
                 values.emplace_back(ids[i], c.mute_solo[i]);
-            const int before = model.synth->get_render_id();
+            const int before = model.get_synth()->get_render_id();
             set_on_host_thread(model, values);
-            ASSERT_TRUE(pump_until([&] { return model.synth->get_render_id() > before; }, 5000)) << c.name;
+            ASSERT_TRUE(pump_until([&] { return model.get_synth()->get_render_id() > before; }, 5000)) << c.name;
 
             for (size_t i = 0; i < 6; ++i)
                 EXPECT_EQ(model.param_registry->get_param(ids[i])->get_value(), c.mute_solo[i]) << c.name;
-            const auto& in = model.synth->get_renderer().inputs;
+            const auto& in = model.get_synth()->get_renderer().inputs;
             for (int part = 0; part < 3; ++part)
             {
                 EXPECT_EQ(model.is_wave_audible(part), c.audible[static_cast<size_t>(part)]) << c.name << part;
@@ -349,18 +349,18 @@ TEST(VoskModel, AStateLoadedOnAHostThreadIsWhatTheNextNotePlays)
         const auto long_note = rig.play(2048, InstanceRig::note(0));
         EXPECT_GT(peak(long_note, 1024, 1024), 0.001f) << round << ": the main ADSR keeps the note";
 
-        const auto kick_before = model.synth->get_latest_kick();
+        const auto kick_before = model.get_synth()->get_latest_kick();
         load(without_adsr);
-        EXPECT_NE(model.synth->get_latest_kick(), kick_before) << round;
-        EXPECT_FALSE(model.synth->is_kick_dirty()) << round;
+        EXPECT_NE(model.get_synth()->get_latest_kick(), kick_before) << round;
+        EXPECT_FALSE(model.get_synth()->is_kick_dirty()) << round;
         for (int note = 0; note < 3; ++note)
         {
             const auto out = rig.play(2048, InstanceRig::note(0));
             EXPECT_GT(peak(out, 0, 256), 0.001f) << round << "/" << note;
             EXPECT_EQ(peak(out, 256, 1792), 0.0f) << round << "/" << note << ": one sub-block only";
-            const auto& voices = model.synth->get_vosk_voices();
+            const auto& voices = model.get_synth()->get_vosk_voices();
             EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [&](const VoskVoice* voice) {
-                return voice->get_kick() == model.synth->get_latest_kick();
+                return voice->get_kick() == model.get_synth()->get_latest_kick();
             })) << "the note plays the loaded kick";
         }
         load(with_adsr);

@@ -197,7 +197,7 @@ public:
             case 5: change_wave(); break;
             case 6: restore_state(); break;
             case 7: force_render(); break;
-            case 8: model().auto_play = ! model().auto_play.load(); break;
+            case 8: model().set_auto_play(! model().is_auto_playing()); break;
             default: automate(); break;
         }
         pump_messages(2);
@@ -221,7 +221,7 @@ private:
     void audio_loop()
     {
         auto& parameters = rig.processor->getParameters();
-        const auto& synth = *model().synth;
+        const auto& synth = *model().get_synth();
         for (long long block = 0;; ++block)
         {
             if (! wait_while_paused())
@@ -333,7 +333,7 @@ private:
 
     void edit_curve()
     {
-        auto& curve = *model().curves[static_cast<size_t>(random.nextInt(6))];
+        auto& curve = *model().get_curves()[static_cast<size_t>(random.nextInt(6))];
         curve.begin_edit("edit curve");
         const int points = curve.num_points();
         const auto point = VoskCurve::make_point(random.nextFloat() * 2.0f, random.nextFloat() * 2.0f - 1.0f);
@@ -348,7 +348,7 @@ private:
 
     void change_wave()
     {
-        auto& part = *model().wave_parts[static_cast<size_t>(random.nextInt(3))];
+        auto& part = *model().get_wave_part(random.nextInt(3));
         EXPECT_TRUE(part.load_file(waves[static_cast<size_t>(message_stats.wave_loads % 2)].getFullPathName()));
         ++message_stats.wave_loads;
     }
@@ -362,8 +362,8 @@ private:
 
     void force_render()
     {
-        model().synth->mark_dirty();
-        model().synth->update_kick();
+        model().get_synth()->mark_dirty();
+        model().get_synth()->update_kick();
         ++message_stats.forced_renders;
     }
 

@@ -112,7 +112,7 @@ juce::ValueTree state_tree(const juce::MemoryBlock& blob)
 juce::Array<float> rendered_kick(InstanceRig& rig)
 {
     rig.prepare(InstanceRig::default_rate);
-    return *rig.model().synth->get_latest_kick()->samples;
+    return *rig.model().get_synth()->get_latest_kick()->samples;
 }
 
 TEST(PluginProcessor, CutsABlockIntoSubBlocksWithReTimedMidi)
@@ -390,7 +390,7 @@ TEST(VoskProcessor, AHostSaveOffTheMessageThreadLeavesTheUndoHistoryAlone)
 TEST(VoskProcessor, TheAudioRoadAllocatesNothing)
 {
     InstanceRig rig;
-    rig.model().auto_play = true;
+    rig.model().set_auto_play(true);
     juce::AudioBuffer<float> buffer(2, 600);
     juce::MidiBuffer notes;
     for (int i = 0; i < 15; ++i)

@@ -119,7 +119,7 @@ const void* find_note_state_lock(VoskModel& model)
 {
     juce::MidiBuffer no_midi;
     ScopedLockProbe probe;
-    model.synth->render(model.output, no_midi, 16);
+    model.get_synth()->render(model.output, no_midi, 16);
     const auto counts = probe.get_counts();
     return counts.num_mutexes > 0 ? counts.mutexes[0] : nullptr;
 }
@@ -139,7 +139,7 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
 {
     PlayingSession session;
     const void* note_state_lock = ScopedLockProbe::is_available() ? find_note_state_lock(session.model()) : nullptr;
-    const int renders_before = session.model().synth->get_render_id();
+    const int renders_before = session.model().get_synth()->get_render_id();
     AudioThreadMeter meter;
     session.start_audio([&meter](PlayingSession::Phase phase) { meter.on_phase(phase); });
 
@@ -156,7 +156,7 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
     EXPECT_GE(done.restores, 12);
     EXPECT_GT(done.curve_edits, 5);
     EXPECT_GT(done.wave_loads, 5);
-    EXPECT_GT(session.model().synth->get_render_id(), renders_before + 10) << "kicks were re-rendered while playing";
+    EXPECT_GT(session.model().get_synth()->get_render_id(), renders_before + 10) << "kicks were re-rendered while playing";
 
     const auto& block = meter.block;
     EXPECT_EQ(block.allocations, 0u);
@@ -175,7 +175,7 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
     EXPECT_EQ(block.sleeps, 0u);
     EXPECT_GT(block.acquisitions, 0u);
     EXPECT_EQ(meter.untracked, 0u);
-    const void* voices_lock = &session.model().synth->get_voices_lock();
+    const void* voices_lock = &session.model().get_synth()->get_voices_lock();
     for (const void* mutex : block.mutexes)
         EXPECT_TRUE(mutex == voices_lock || mutex == note_state_lock)
             << "processBlock took a lock other than the synthesiser's: " << mutex;

@@ -1,0 +1,103 @@
+#include "engine/EngineSurface.h"
+
+#include "engine/Playhead.h"
+#include "engine/VoskModel.h"
+#include "engine/VoskProcessor.h"
+#include "engine/VoskSynth.h"
+
+namespace vlmr
+{
+
+EngineSurface::EngineSurface(VoskProcessor& processor) : model(*processor.model), playhead(*processor.playhead) {}
+
+std::shared_ptr<const RenderedKick> EngineSurface::latest_kick() const
+{
+    return model.get_synth()->get_latest_kick();
+}
+
+VoskSynth& EngineSurface::synth() const
+{
+    return *model.get_synth();
+}
+
+juce::String EngineSurface::pitch_note_text() const
+{
+    return model.get_synth()->get_pitch_note_text();
+}
+
+juce::String EngineSurface::pitch_hz_text() const
+{
+    return model.get_synth()->get_pitch_hz_text();
+}
+
+std::shared_ptr<VoskFadeConverter> EngineSurface::fade_converter() const
+{
+    return model.get_synth()->get_fade_converter();
+}
+
+std::shared_ptr<VoskCurve> EngineSurface::curve(const juce::String& param_id) const
+{
+    return model.get_curve(param_id);
+}
+
+std::shared_ptr<WaveState> EngineSurface::wave_part(int part) const
+{
+    return model.get_wave_part(part);
+}
+
+std::shared_ptr<PluginParam> EngineSurface::mute_param(int part) const
+{
+    return model.get_mute_param(part);
+}
+
+std::shared_ptr<PluginParam> EngineSurface::solo_param(int part) const
+{
+    return model.get_solo_param(part);
+}
+
+bool EngineSurface::is_wave_audible(int part) const
+{
+    return model.is_wave_audible(part);
+}
+
+bool EngineSurface::any_solo() const
+{
+    return model.any_solo();
+}
+
+juce::File EngineSurface::patch_browse_dir() const
+{
+    return model.get_patch_browse_dir();
+}
+
+void EngineSurface::set_patch_browse_dir(const juce::File& dir)
+{
+    model.set_patch_browse_dir(dir);
+}
+
+double EngineSurface::tempo_bpm() const noexcept
+{
+    return playhead.bpm.load();
+}
+
+void EngineSurface::set_tempo_bpm(double bpm) noexcept
+{
+    playhead.set_bpm(bpm);
+}
+
+bool EngineSurface::is_auto_playing() const noexcept
+{
+    return model.is_auto_playing();
+}
+
+void EngineSurface::set_auto_play(bool on) noexcept
+{
+    model.set_auto_play(on);
+}
+
+const PeakMeter& EngineSurface::peak_meter() const noexcept
+{
+    return *model.get_peak_meter();
+}
+
+} // namespace vlmr

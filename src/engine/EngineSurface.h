@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/KickRenderer.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace vlmr
+{
+
+class PeakMeter;
+class PluginParam;
+class Playhead;
+class VoskCurve;
+class VoskFadeConverter;
+class VoskModel;
+class VoskProcessor;
+class VoskSynth;
+class WaveState;
+
+// Everything the editor reads and drives of one instance's engine, and the threads it may do it
+// from. The editor holds one for as long as it lives and reaches the engine through it alone;
+// the objects it hands out are shared, so they outlive an editor that keeps them, and none of
+// them races a host's prepare call (prepare holds the message thread while it runs).
+class EngineSurface
+{
+public:
+    explicit EngineSurface(VoskProcessor& processor);
+
+    // --- Message thread ----------------------------------------------------------------------
+
+    // The newest kick: samples, render number and the rate they were rendered at, always from
+    // one render. Empty before the first render.
+    std::shared_ptr<const RenderedKick> latest_kick() const;
+    // The synthesiser, for its _on_kick_rendered signal.
+    VoskSynth& synth() const;
+    // The last render's pitch estimate: note name ("?" without one) and whole hertz ("???").
+    juce::String pitch_note_text() const;
+    juce::String pitch_hz_text() const;
+    // Where the second crossfade lies for the first one's position; the wave display drags the
+    // fades through it.
+    std::shared_ptr<VoskFadeConverter> fade_converter() const;
+    // The point curve of a curve parameter id (crv_gain ... crv_dirt); null for another id.
+    std::shared_ptr<VoskCurve> curve(const juce::String& param_id) const;
+    // Wave part 0 (TRANSIENT), 1 (BODY) or 2 (TAIL); null outside.
+    std::shared_ptr<WaveState> wave_part(int part) const;
+    std::shared_ptr<PluginParam> mute_param(int part) const;
+    std::shared_ptr<PluginParam> solo_param(int part) const;
+    // Whether the part sounds under mute and solo.
+    bool is_wave_audible(int part) const;
+    bool any_solo() const;
+    // Where the patch choosers start; not saved.
+    juce::File patch_browse_dir() const;
+    void set_patch_browse_dir(const juce::File& dir);
+
+    // --- Any thread (atomics written by the audio thread or the editor) ----------------------
+
+    // The tempo auto-play follows and the editor shows.
+    double tempo_bpm() const noexcept;
+    void set_tempo_bpm(double bpm) noexcept;
+    bool is_auto_playing() const noexcept;
+    void set_auto_play(bool on) noexcept;
+    // The output level on the display scale and the clip flag, as the audio thread left them.
+    const PeakMeter& peak_meter() const noexcept;
+
+private:
+    VoskModel& model;
+    Playhead& playhead;
+};
+
+} // namespace vlmr
