@@ -3,7 +3,7 @@
 #include "engine/VoskModel.h"
 #include "engine/VoskProcessor.h"
 #include "engine/VoskSynth.h"
-#include "support/FactoryPatches.h"
+#include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +12,6 @@
 
 namespace vlmr::test
 {
-
-// Puts the build's INIT patch into the runner's temporary home before the first test, so that
-// every instance starts as it does on an installed machine.
-class FactoryPatchesEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { ASSERT_TRUE(install_factory_patches()); }
-};
 
 // One plug-in instance driven the way a host drives it: prepared, then fed blocks.
 struct InstanceRig

@@ -1,3 +1,4 @@
+#include "support/FactoryPatchesEnvironment.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     vlmr::test::isolate_home();
     testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new vlmr::test::FactoryPatchesEnvironment);
     const juce::ScopedJuceInitialiser_GUI juce_runtime;
     return RUN_ALL_TESTS();
 }

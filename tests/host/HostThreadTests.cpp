@@ -3,7 +3,7 @@
 // changes and state loads must reach the sound whatever order the threads run in.
 
 #include "host/PluginHost.h"
-#include "support/FactoryPatches.h"
+#include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +20,7 @@ namespace vlmr::test
 namespace
 {
 
-class FactoryPatchesEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { ASSERT_TRUE(install_factory_patches()); }
-};
 
-[[maybe_unused]] testing::Environment* const factory_patches =
-    testing::AddGlobalTestEnvironment(new FactoryPatchesEnvironment);
 
 constexpr int block = 256;
 // Ten of the plug-in's 50 ms render ticks.

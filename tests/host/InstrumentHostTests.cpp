@@ -1,5 +1,5 @@
 #include "host/PluginHost.h"
-#include "support/FactoryPatches.h"
+#include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +13,7 @@ namespace vlmr::test
 namespace
 {
 
-// Every process of this runner starts with the INIT patch installed, as on a set-up machine.
-class FactoryPatchesEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { ASSERT_TRUE(install_factory_patches()); }
-};
 
-[[maybe_unused]] testing::Environment* const factory_patches =
-    testing::AddGlobalTestEnvironment(new FactoryPatchesEnvironment);
 
 constexpr int block = 256;
 // The plug-in renders its kick on its message thread within one 50 ms tick of a change.
