@@ -1,5 +1,5 @@
-#include "support/KickRenderReference.h"
 #include "engine/KickRenderer.h"
+#include "support/KickRenderReference.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -15,8 +15,8 @@ std::shared_ptr<const SamplePlayback> decaying_sine(double hz, double seconds, d
 {
     juce::Array<float> data;
     for (int i = 0; i < static_cast<int>(seconds * rate); ++i)
-        data.add(static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / rate)
-                                    * std::exp(-decay_per_second * i / rate)));
+        data.add(static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / rate) *
+                                    std::exp(-decay_per_second * i / rate)));
     return std::make_shared<const SamplePlayback>(data.begin(), data.size(), rate);
 }
 
@@ -69,9 +69,9 @@ RenderInputs typical_inputs()
 void report(benchmark::State& state, int samples)
 {
     state.counters["samples"] = samples;
-    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(samples) * 1e-9,
-                                                         benchmark::Counter::kIsIterationInvariantRate
-                                                             | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(static_cast<double>(samples) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <RenderInputs (*make_inputs)()>

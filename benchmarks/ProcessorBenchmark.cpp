@@ -31,8 +31,8 @@ std::unique_ptr<VoskProcessor> make_playing_instance()
     use_private_folders();
     auto processor = std::make_unique<VoskProcessor>();
     auto& model = *processor->model;
-    model.the_state->set_plugin_state_from_file(
-        juce::File(BRIMVALE_FACTORY_PATCHES_DIR).getChildFile("INIT.Brimvale"), true, {});
+    model.the_state->set_plugin_state_from_file(juce::File(BRIMVALE_FACTORY_PATCHES_DIR).getChildFile("INIT.Brimvale"),
+                                                true, {});
     processor->setRateAndBufferSizeDetails(rate, block);
     processor->prepareToPlay(rate, block);
     while (model.get_synth()->is_kick_dirty())

@@ -11,7 +11,7 @@ namespace
 
 struct KickBuffer
 {
-    std::array<float, 64> samples{};
+    std::array<float, 64> samples {};
 };
 
 // The audio-side read when nothing new was published: what a voice pays at every note start.
@@ -31,8 +31,8 @@ void BM_SharedSlotStoreThenAdopt(benchmark::State& state)
 {
     const vlmr::ReleasePool::Handle pool;
     vlmr::SharedSlot<KickBuffer> slot;
-    const std::array<std::shared_ptr<KickBuffer>, 2> objects{ std::make_shared<KickBuffer>(),
-                                                                std::make_shared<KickBuffer>() };
+    const std::array<std::shared_ptr<KickBuffer>, 2> objects { std::make_shared<KickBuffer>(),
+                                                               std::make_shared<KickBuffer>() };
     size_t next = 0;
     for (auto _ : state)
     {
@@ -50,8 +50,8 @@ void BM_SharedSlotStoreOnly(benchmark::State& state)
 {
     const vlmr::ReleasePool::Handle pool;
     vlmr::SharedSlot<KickBuffer> slot;
-    const std::array<std::shared_ptr<KickBuffer>, 2> objects{ std::make_shared<KickBuffer>(),
-                                                                std::make_shared<KickBuffer>() };
+    const std::array<std::shared_ptr<KickBuffer>, 2> objects { std::make_shared<KickBuffer>(),
+                                                               std::make_shared<KickBuffer>() };
     size_t next = 0;
     for (auto _ : state)
         slot.store(objects[next ^= 1]);
@@ -65,18 +65,16 @@ void BM_SharedSlotReadWhilePublishing(benchmark::State& state)
     const vlmr::ReleasePool::Handle pool;
     vlmr::SharedSlot<KickBuffer> slot;
     slot.store(std::make_shared<KickBuffer>());
-    std::atomic<bool> stop{ false };
+    std::atomic<bool> stop { false };
     // Fresh objects, swept now and then, keep the pool small however long the writer runs.
-    std::thread writer(
-        [&]
+    std::thread writer([&] {
+        for (int count = 1; ! stop.load(std::memory_order_relaxed); ++count)
         {
-            for (int count = 1; ! stop.load(std::memory_order_relaxed); ++count)
-            {
-                slot.store(std::make_shared<KickBuffer>());
-                if (count % 4096 == 0)
-                    pool->timerCallback();
-            }
-        });
+            slot.store(std::make_shared<KickBuffer>());
+            if (count % 4096 == 0)
+                pool->timerCallback();
+        }
+    });
     for (auto _ : state)
         benchmark::DoNotOptimize(slot.get_current());
     stop = true;

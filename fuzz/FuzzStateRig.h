@@ -1,6 +1,5 @@
 #pragma once
 
-#include "modulation/VoskCurve.h"
 #include "engine/WaveState.h"
 #include "foundation/LockWithCounter.h"
 #include "foundation/ReleasePool.h"
@@ -9,6 +8,7 @@
 #include "modulation/ModSrcRegistry.h"
 #include "modulation/ModStripState.h"
 #include "modulation/ModulationRegistry.h"
+#include "modulation/VoskCurve.h"
 #include "state/HostParameterFixture.h"
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"

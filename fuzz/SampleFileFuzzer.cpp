@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return -1;
-    const auto file = vlmr::fuzz::scratch_file(juce::String("fuzz sample") + vlmr::fuzz::extension_for_selector(data[0]));
+    const auto file =
+        vlmr::fuzz::scratch_file(juce::String("fuzz sample") + vlmr::fuzz::extension_for_selector(data[0]));
     if (! file.replaceWithData(data + 1, size - 1))
         return -1;
     auto& wave_rig = rig();

@@ -41,8 +41,9 @@ juce::AudioBuffer<float> kick_samples(int channels, int length, double rate)
     juce::AudioBuffer<float> buffer(channels, length);
     for (int channel = 0; channel < channels; ++channel)
         for (int i = 0; i < length; ++i)
-            buffer.setSample(channel, i, static_cast<float>(0.8 * std::exp(-i / (0.02 * rate))
-                                                            * std::sin(2.0 * juce::MathConstants<double>::pi * 60.0 * i / rate)));
+            buffer.setSample(channel, i,
+                             static_cast<float>(0.8 * std::exp(-i / (0.02 * rate)) *
+                                                std::sin(2.0 * juce::MathConstants<double>::pi * 60.0 * i / rate)));
     return buffer;
 }
 
@@ -65,8 +66,8 @@ juce::MemoryBlock encode(juce::AudioFormat& format, int channels, int bits, doub
     return bytes;
 }
 
-void write_sample_seed(const juce::File& folder, const juce::String& name, int format_index,
-                       const void* data, size_t size)
+void write_sample_seed(const juce::File& folder, const juce::String& name, int format_index, const void* data,
+                       size_t size)
 {
     juce::MemoryBlock seed;
     const auto selector = static_cast<std::uint8_t>(format_index);
@@ -88,8 +89,8 @@ void write_sample_seeds(const juce::File& folder)
         int format_index, channels, bits;
         double rate;
     } files[] {
-        { "wav16", wav, 0, 1, 16, 44100.0 }, { "wav24-stereo", wav, 0, 2, 24, 48000.0 },
-        { "wav-float", wav, 0, 1, 32, 96000.0 }, { "aiff16", aiff, 1, 1, 16, 44100.0 },
+        { "wav16", wav, 0, 1, 16, 44100.0 },          { "wav24-stereo", wav, 0, 2, 24, 48000.0 },
+        { "wav-float", wav, 0, 1, 32, 96000.0 },      { "aiff16", aiff, 1, 1, 16, 44100.0 },
         { "aiff24-stereo", aiff, 1, 2, 24, 48000.0 }, { "flac16", flac, 2, 1, 16, 44100.0 },
         { "flac24-stereo", flac, 2, 2, 24, 48000.0 }, { "ogg", ogg, 3, 1, 16, 44100.0 },
     };

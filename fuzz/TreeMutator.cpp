@@ -30,8 +30,7 @@ enum class Edit : std::uint8_t
 class Mutator
 {
 public:
-    Mutator(const juce::ValueTree& valid_state, FuzzedDataProvider& input)
-        : root(valid_state.createCopy()), in(input)
+    Mutator(const juce::ValueTree& valid_state, FuzzedDataProvider& input) : root(valid_state.createCopy()), in(input)
     {
         collect_names(root);
     }
@@ -120,7 +119,8 @@ private:
     {
         switch (in.ConsumeIntegralInRange<int>(0, 6))
         {
-            case 0: return in.ConsumeIntegral<int>();
+            case 0:
+                return in.ConsumeIntegral<int>();
             case 1:
             {
                 const auto number = in.ConsumeFloatingPoint<double>();
@@ -131,14 +131,17 @@ private:
                 const char* const texts[] { "nan", "inf", "-inf", "1e999", "-0", "0x10", "" };
                 return texts[in.ConsumeIntegralInRange<int>(0, 6)];
             }
-            case 3: return in.ConsumeBool();
-            case 4: return make_text(64);
+            case 3:
+                return in.ConsumeBool();
+            case 4:
+                return make_text(64);
             case 5:
             {
                 const auto bytes = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 4096));
                 return juce::var(juce::MemoryBlock(bytes.data(), bytes.size()));
             }
-            default: return juce::String(in.ConsumeFloatingPoint<double>());
+            default:
+                return juce::String(in.ConsumeFloatingPoint<double>());
         }
     }
 
@@ -152,8 +155,8 @@ private:
                 break;
             case Edit::remove_property:
                 if (auto node = pick_node(true); node.isValid() && node.getNumProperties() > 0)
-                    node.removeProperty(node.getPropertyName(in.ConsumeIntegralInRange<int>(0, node.getNumProperties() - 1)),
-                                        nullptr);
+                    node.removeProperty(
+                        node.getPropertyName(in.ConsumeIntegralInRange<int>(0, node.getNumProperties() - 1)), nullptr);
                 break;
             case Edit::remove_child:
                 if (auto node = pick_node(false); node.isValid())

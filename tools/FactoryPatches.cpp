@@ -113,10 +113,10 @@ bool write_init_patch(const juce::File& patch_folder, const juce::File& work_fol
     VoskProcessor processor;
     auto& model = *processor.model;
     add_main_envelope(model);
-    const bool layers_loaded = load_layer(*model.get_wave_part(0), make_transient(sample_rate), work_folder,
-                                          "INIT Transient")
-                               && load_layer(*model.get_wave_part(1), make_body(sample_rate), work_folder, "INIT Body")
-                               && load_layer(*model.get_wave_part(2), make_tail(sample_rate), work_folder, "INIT Tail");
+    const bool layers_loaded =
+        load_layer(*model.get_wave_part(0), make_transient(sample_rate), work_folder, "INIT Transient") &&
+        load_layer(*model.get_wave_part(1), make_body(sample_rate), work_folder, "INIT Body") &&
+        load_layer(*model.get_wave_part(2), make_tail(sample_rate), work_folder, "INIT Tail");
     if (! layers_loaded)
         return false;
     return model.the_state->save_plugin_state_to_file(

@@ -15,7 +15,8 @@ const juce::Identifier value_property { "value" };
 
 HostStateTree::HostStateTree(juce::AudioProcessor& owner, VlmrUndoManager* undo_manager,
                              const juce::Identifier& root_type, ParameterLayout layout)
-    : juce::AudioProcessorValueTreeState(owner, nullptr, root_type, std::move(layout)), history(undo_manager)
+    : juce::AudioProcessorValueTreeState(owner, nullptr, root_type, std::move(layout)),
+      history(undo_manager)
 {
     if (history != nullptr)
         history->_on_flush.connect(*this, [this] { copy_values_to_tree_undoable(); });

@@ -17,7 +17,7 @@ namespace
 {
 constexpr double min_render_rate = 8000.0;
 constexpr double max_render_rate = 768000.0;
-constexpr double tail_seconds = 5.0;     // room after the longest part
+constexpr double tail_seconds = 5.0;      // room after the longest part
 constexpr double max_kick_seconds = 10.0; // before the extra second
 constexpr int crossover_block = 128;
 constexpr float fade_2_gap = 0.0001f;
@@ -52,8 +52,7 @@ InputLimits fade_2_position_limits()
 {
     const auto first = limits_of("fade_1_center");
     const auto distance = limits_of("fade_2_center");
-    return { first.lowest + distance.lowest,
-             first.highest + distance.highest + fade_2_gap,
+    return { first.lowest + distance.lowest, first.highest + distance.highest + fade_2_gap,
              first.fallback + distance.fallback + fade_2_gap };
 }
 
@@ -207,7 +206,7 @@ float limit_filter_output(float v) noexcept
 void render_kick_samples(const RenderInputs& in, double rate, juce::Array<float>& out)
 {
     out.clearQuick();
-    if (!is_plausible_render_rate(rate))
+    if (! is_plausible_render_rate(rate))
         return;
     const int n = kick_samples_for(in, rate) + static_cast<int>(rate);
     out.insertMultiple(0, 0.0f, n);
@@ -292,7 +291,7 @@ void render_kick_samples(const RenderInputs& in, double rate, juce::Array<float>
             for (size_t k = 0; k < num_wave_parts; ++k)
             {
                 auto& part = parts[k];
-                if (!part.live)
+                if (! part.live)
                     continue;
                 const double position = (part.position_acc / rate + part.phase + part.offset) * part.source_rate;
                 if (position > part.length)
@@ -327,7 +326,7 @@ void render_kick_samples(const RenderInputs& in, double rate, juce::Array<float>
                 u = juce::jlimit(-1.0f, 1.0f, u);
             dst[w0 + i] = u;
         };
-        if (H == 1.0f && !cutoff_has_points)
+        if (H == 1.0f && ! cutoff_has_points)
         {
             for (int i = 0; i < len; ++i)
                 finish(i, mix[i]);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modulation/CurveEvaluator.h"
 #include "engine/SamplePlayback.h"
+#include "modulation/CurveEvaluator.h"
 
 #include <juce_core/juce_core.h>
 
@@ -36,10 +36,10 @@ constexpr std::array<float, num_wave_parts> phase_seconds { 0.002f, 0.02f, 0.02f
 
 struct PartSettings
 {
-    float offset = 0.0f;  // seconds
-    float phase = 0.0f;   // seconds (already scaled from the -1..1 parameter)
+    float offset = 0.0f; // seconds
+    float phase = 0.0f;  // seconds (already scaled from the -1..1 parameter)
     float gain_db = 0.0f;
-    float pitch = 0.0f;   // semitones
+    float pitch = 0.0f; // semitones
 };
 
 struct CurveInput

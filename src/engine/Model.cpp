@@ -2,8 +2,8 @@
 
 #include "engine/PluginProcessor.h"
 #include "foundation/LockWithCounter.h"
-#include "foundation/ReleasePool.h"
 #include "foundation/ProductInfo.h"
+#include "foundation/ReleasePool.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcProvider.h"
 #include "modulation/ModSrcRegistry.h"
@@ -49,11 +49,11 @@ Model::Model(PluginProcessor& processor_)
     the_state = std::make_shared<TheState>(&processor_, state_lock, host_state.get(), undo_manager, param_registry);
     the_state->set_user_message(processor_.user_message);
     the_state->set_open_editors(&processor_.open_editors);
-    modulation_registry = std::make_shared<ModulationRegistry>(state_lock, undo_manager, param_registry,
-                                                               mod_src_provider);
+    modulation_registry =
+        std::make_shared<ModulationRegistry>(state_lock, undo_manager, param_registry, mod_src_provider);
     modulation_updater = std::make_shared<ModulationUpdater>(param_registry, modulation_registry);
-    mod_strip_state = std::make_shared<ModStripState>(StateIds::mod_strip, state_lock, undo_manager,
-                                                      mod_src_registry, modulation_registry);
+    mod_strip_state = std::make_shared<ModStripState>(StateIds::mod_strip, state_lock, undo_manager, mod_src_registry,
+                                                      modulation_registry);
 }
 
 Model::~Model()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/HostStateTree.h"
-#include "modulation/StereoBuffer.h"
 #include "foundation/Logging.h"
+#include "modulation/StereoBuffer.h"
 #include "state/Value2StringAccessor.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -52,7 +52,7 @@ off_t seek_stream(void* source, off_t offset, int whence)
     // undefined behaviour, not merely a failed seek.
     if (base < 0 || offset > std::numeric_limits<off_t>::max() - base || base + offset < 0)
         return -1;
-    if (!stream->setPosition(base + offset))
+    if (! stream->setPosition(base + offset))
         return -1;
     return static_cast<off_t>(stream->getPosition());
 }
@@ -69,18 +69,18 @@ public:
         int error = MPG123_OK;
         handle.reset(mpg123_new(nullptr, &error));
         auto* mh = handle.get();
-        if (mh == nullptr || !configure(mh) || mpg123_open_handle(mh, input) != MPG123_OK)
+        if (mh == nullptr || ! configure(mh) || mpg123_open_handle(mh, input) != MPG123_OK)
             return false;
 
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_FLOAT_32
-            || channels < 1 || channels > 2)
+        if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_FLOAT_32 ||
+            channels < 1 || channels > 2)
             return false;
         // Pinned, so later frames can only match it or end the stream.
-        if (mpg123_format_none(mh) != MPG123_OK || mpg123_format(mh, rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK
-            || mpg123_scan(mh) != MPG123_OK)
+        if (mpg123_format_none(mh) != MPG123_OK ||
+            mpg123_format(mh, rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK || mpg123_scan(mh) != MPG123_OK)
             return false;
         const auto length = mpg123_length(mh);
         if (length <= 0)
@@ -98,8 +98,8 @@ public:
     bool readSamples(int* const* dest_channels, int num_dest_channels, int start_offset_in_dest,
                      juce::int64 start_sample_in_file, int num_samples) override
     {
-        clearSamplesBeyondAvailableLength(dest_channels, num_dest_channels, start_offset_in_dest,
-                                          start_sample_in_file, num_samples, lengthInSamples);
+        clearSamplesBeyondAvailableLength(dest_channels, num_dest_channels, start_offset_in_dest, start_sample_in_file,
+                                          num_samples, lengthInSamples);
         if (num_samples <= 0)
             return true;
         if (start_sample_in_file != next_sample)
@@ -107,7 +107,7 @@ public:
 
         while (num_samples > 0)
         {
-            if (unread_frames() == 0 && !decode_more())
+            if (unread_frames() == 0 && ! decode_more())
             {
                 clear(dest_channels, num_dest_channels, start_offset_in_dest, num_samples);
                 break;
@@ -133,8 +133,8 @@ private:
         // the format cannot change mid-file, and decoding stops where the Info frame says.
         // ID3v2 tags are skipped unparsed, as nothing here reads them.
         const long flags = MPG123_QUIET | MPG123_NO_FRANKENSTEIN | MPG123_SKIP_ID3V2;
-        if (mpg123_param(mh, MPG123_ADD_FLAGS, flags, 0.0) != MPG123_OK || mpg123_format_none(mh) != MPG123_OK
-            || mpg123_replace_reader_handle(mh, read_stream, seek_stream, nullptr) != MPG123_OK)
+        if (mpg123_param(mh, MPG123_ADD_FLAGS, flags, 0.0) != MPG123_OK || mpg123_format_none(mh) != MPG123_OK ||
+            mpg123_replace_reader_handle(mh, read_stream, seek_stream, nullptr) != MPG123_OK)
             return false;
         const long* rates = nullptr;
         size_t num_rates = 0;
@@ -159,14 +159,14 @@ private:
     bool decode_more()
     {
         decoded_frames = decoded_read = 0;
-        for (int attempt = 0; attempt < max_empty_reads && !finished; ++attempt)
+        for (int attempt = 0; attempt < max_empty_reads && ! finished; ++attempt)
         {
             size_t bytes = 0;
-            const int result = mpg123_read(handle.get(), decoded.get(),
-                                           static_cast<size_t>(decoded_capacity_frames) * numChannels * sizeof(float),
-                                           &bytes);
+            const int result =
+                mpg123_read(handle.get(), decoded.get(),
+                            static_cast<size_t>(decoded_capacity_frames) * numChannels * sizeof(float), &bytes);
             decoded_frames = static_cast<int>(bytes / (numChannels * sizeof(float)));
-            finished = !(result == MPG123_OK || (result == MPG123_NEW_FORMAT && format_unchanged()));
+            finished = ! (result == MPG123_OK || (result == MPG123_NEW_FORMAT && format_unchanged()));
             if (decoded_frames > 0)
                 return true;
         }
@@ -179,9 +179,9 @@ private:
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        return mpg123_getformat(handle.get(), &rate, &channels, &encoding) == MPG123_OK
-               && static_cast<double>(rate) == sampleRate && channels == static_cast<int>(numChannels)
-               && encoding == MPG123_ENC_FLOAT_32;
+        return mpg123_getformat(handle.get(), &rate, &channels, &encoding) == MPG123_OK &&
+               static_cast<double>(rate) == sampleRate && channels == static_cast<int>(numChannels) &&
+               encoding == MPG123_ENC_FLOAT_32;
     }
 
     void copy_out(int* const* dest_channels, int num_dest_channels, int start_offset, int count) noexcept
@@ -210,8 +210,8 @@ private:
     HandlePtr handle;
     juce::HeapBlock<float> decoded; // interleaved frames from the last decoder call
     int decoded_frames = 0;
-    int decoded_read = 0;           // frames of `decoded` already handed out
-    juce::int64 next_sample = 0;    // the file position of the first unread frame
+    int decoded_read = 0;        // frames of `decoded` already handed out
+    juce::int64 next_sample = 0; // the file position of the first unread frame
     bool finished = false;
 };
 } // namespace
@@ -258,7 +258,7 @@ juce::AudioFormatReader* Mpg123AudioFormat::createReaderFor(juce::InputStream* s
         return reader.release();
     // The reader owns the stream from its construction; a caller that keeps it on failure
     // must get it back undeleted.
-    if (!deleteStreamIfOpeningFails)
+    if (! deleteStreamIfOpeningFails)
         reader->input = nullptr;
     return nullptr;
 }

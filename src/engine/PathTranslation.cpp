@@ -26,8 +26,8 @@ int foreign_prefix_length(const juce::String& path)
     for (const char* folder : foreign_maker_folders)
     {
         const juce::String prefix(folder);
-        if (path.startsWithIgnoreCase(prefix)
-            && (path.length() == prefix.length() || is_separator(path[prefix.length()])))
+        if (path.startsWithIgnoreCase(prefix) &&
+            (path.length() == prefix.length() || is_separator(path[prefix.length()])))
             return prefix.length();
     }
     return 0;

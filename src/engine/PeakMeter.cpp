@@ -9,13 +9,12 @@ namespace vlmr
 
 namespace
 {
-constexpr float silence_floor = 0.001f;   // below it the decaying level drops to 0
+constexpr float silence_floor = 0.001f; // below it the decaying level drops to 0
 constexpr float display_headroom_db = 12.0f;
 constexpr float full_scale_sine_offset_db = 3.0103f; // peak reads as the RMS of a full-scale sine
 } // namespace
 
-PeakMeter::PeakMeter(float speed_0_to_1)
-    : speed(speed_0_to_1)
+PeakMeter::PeakMeter(float speed_0_to_1) : speed(speed_0_to_1)
 {
     decay = static_cast<float>((1.0 - speed) * 0.99992 + speed * 0.992);
     if (speed_0_to_1 == 2.0f)

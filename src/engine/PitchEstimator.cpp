@@ -25,8 +25,14 @@ struct HalfPeriod
 // Drops the stray crossings that onsets and decays leave at both ends of the list.
 void trim_outliers(std::vector<HalfPeriod>& pairs)
 {
-    auto drop_first = [&pairs] { if (!pairs.empty()) pairs.erase(pairs.begin()); };
-    auto drop_last = [&pairs] { if (!pairs.empty()) pairs.pop_back(); };
+    auto drop_first = [&pairs] {
+        if (! pairs.empty())
+            pairs.erase(pairs.begin());
+    };
+    auto drop_last = [&pairs] {
+        if (! pairs.empty())
+            pairs.pop_back();
+    };
     drop_first();
     drop_first();
     drop_last();
@@ -48,7 +54,7 @@ PitchEstimate estimate_pitch(const juce::Array<float>& samples, double rate, dou
                              double length_seconds)
 {
     PitchEstimate result;
-    if (!(rate > 0.0) || !std::isfinite(rate))
+    if (! (rate > 0.0) || ! std::isfinite(rate))
         return result;
 
     // The envelope falls by 1e-13 over about a tenth of a second.
@@ -64,7 +70,7 @@ PitchEstimate estimate_pitch(const juce::Array<float>& samples, double rate, dou
         const float x = samples.getUnchecked(i);
         env = std::max(std::abs(x), env * decay);
         const bool triggers = pairs.empty() ? (x > h || x < -h) : ((x > h && h > 0.0) || (x < h && h < 0.0));
-        if (!triggers)
+        if (! triggers)
             continue;
         const double t = i / rate;
         const double d = t - last_trigger;
@@ -90,7 +96,7 @@ PitchEstimate estimate_pitch(const juce::Array<float>& samples, double rate, dou
         weights += p.weight;
         weighted_periods += p.seconds * p.weight;
     }
-    if (pairs.empty() || !(weights > 0.0))
+    if (pairs.empty() || ! (weights > 0.0))
         return result;
 
     const double hz = 0.5 / (weighted_periods / weights);
@@ -105,14 +111,14 @@ PitchEstimate estimate_pitch(const juce::Array<float>& samples, double rate, dou
 
 juce::String PitchEstimate::note_name() const
 {
-    if (!valid)
+    if (! valid)
         return "?";
     return NoteNames[static_cast<int>(note + 0.5) % 12];
 }
 
 juce::String PitchEstimate::hz_text() const
 {
-    if (!valid)
+    if (! valid)
         return "???";
     return juce::String(static_cast<int>(hz));
 }

@@ -40,7 +40,8 @@ void Playhead::update() noexcept
 }
 
 // Fields the host leaves unset keep their defaults.
-juce::AudioPlayHead::CurrentPositionInfo Playhead::to_position_info(const juce::AudioPlayHead::PositionInfo& position) noexcept
+juce::AudioPlayHead::CurrentPositionInfo
+Playhead::to_position_info(const juce::AudioPlayHead::PositionInfo& position) noexcept
 {
     auto result = default_info();
     if (const auto signature = position.getTimeSignature())
@@ -56,7 +57,8 @@ juce::AudioPlayHead::CurrentPositionInfo Playhead::to_position_info(const juce::
     if (const auto frame_rate = position.getFrameRate())
         result.frameRate = *frame_rate;
     result.timeInSeconds = position.getTimeInSeconds().orFallback(result.timeInSeconds);
-    result.ppqPositionOfLastBarStart = position.getPpqPositionOfLastBarStart().orFallback(result.ppqPositionOfLastBarStart);
+    result.ppqPositionOfLastBarStart =
+        position.getPpqPositionOfLastBarStart().orFallback(result.ppqPositionOfLastBarStart);
     result.ppqPosition = position.getPpqPosition().orFallback(result.ppqPosition);
     result.editOriginTime = position.getEditOriginTime().orFallback(result.editOriginTime);
     result.bpm = position.getBpm().orFallback(result.bpm);

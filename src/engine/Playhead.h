@@ -41,7 +41,8 @@ public:
     std::atomic<bool> was_playing { false };
 
 private:
-    static juce::AudioPlayHead::CurrentPositionInfo to_position_info(const juce::AudioPlayHead::PositionInfo& position) noexcept;
+    static juce::AudioPlayHead::CurrentPositionInfo
+    to_position_info(const juce::AudioPlayHead::PositionInfo& position) noexcept;
     void update_transport_edge(bool playing) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE(Playhead)

@@ -21,7 +21,7 @@ constexpr int reserved_midi_bytes = 512;
 
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      Logging(Logging::RegisterInstance{}),
+      Logging(Logging::RegisterInstance {}),
       settings(settings_file_location(), settings_file_options()),
       undo_manager(std::make_shared<VlmrUndoManager>(get_channel(), undo_max_units, undo_min_transactions)),
       playhead(std::make_shared<Playhead>(*this)),
@@ -55,7 +55,10 @@ void PluginProcessor::timerCallback()
     on_timer();
 }
 
-const juce::String PluginProcessor::getName() const { return "Brimvale"; }
+const juce::String PluginProcessor::getName() const
+{
+    return "Brimvale";
+}
 
 // The new rate reaches the kick renderer, which the message thread's render timer drives.
 void PluginProcessor::prepareToPlay(double sample_rate, int)
@@ -130,24 +133,54 @@ void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juc
     midi.clear();
 }
 
-double PluginProcessor::getTailLengthSeconds() const { return 0.0; }
-bool PluginProcessor::acceptsMidi() const { return true; }
-bool PluginProcessor::producesMidi() const { return false; }
-bool PluginProcessor::supportsMPE() const { return true; }
-bool PluginProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const { return nullptr; }
+double PluginProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool PluginProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool PluginProcessor::producesMidi() const
+{
+    return false;
+}
+bool PluginProcessor::supportsMPE() const
+{
+    return true;
+}
+bool PluginProcessor::isMidiEffect() const
+{
+    return false;
+}
+juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
+{
+    return nullptr;
+}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
     return create_ui();
 }
 
-bool PluginProcessor::hasEditor() const { return true; }
+bool PluginProcessor::hasEditor() const
+{
+    return true;
+}
 
-int PluginProcessor::getNumPrograms() { return 1; }
-int PluginProcessor::getCurrentProgram() { return 0; }
+int PluginProcessor::getNumPrograms()
+{
+    return 1;
+}
+int PluginProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void PluginProcessor::setCurrentProgram(int) {}
-const juce::String PluginProcessor::getProgramName(int) { return "USE PRESET CHOOSER IN PLUGIN"; }
+const juce::String PluginProcessor::getProgramName(int)
+{
+    return "USE PRESET CHOOSER IN PLUGIN";
+}
 void PluginProcessor::changeProgramName(int, const juce::String&) {}
 
 void PluginProcessor::getStateInformation(juce::MemoryBlock& dest)

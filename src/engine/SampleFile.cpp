@@ -41,10 +41,10 @@ std::unique_ptr<juce::AudioFormatReader> open_reader(const juce::File& file)
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
     {
         auto* format = formats.getKnownFormat(i);
-        if (!format->canHandleFile(file))
+        if (! format->canHandleFile(file))
             continue;
         auto stream = std::make_unique<juce::FileInputStream>(file);
-        if (!stream->openedOk())
+        if (! stream->openedOk())
             continue;
         // The reader takes the stream, and deletes it when it cannot read it.
         if (auto* reader = format->createReaderFor(stream.release(), true))
@@ -58,8 +58,9 @@ std::unique_ptr<juce::AudioFormatReader> open_reader(const juce::File& file)
 juce::int64 frames_the_file_can_hold(const juce::AudioFormatReader& reader, const juce::File& file)
 {
     const bool uncompressed = reader.getFormatName() == "WAV file" || reader.getFormatName() == "AIFF file";
-    const auto bytes_per_frame = static_cast<juce::int64>(reader.numChannels) * juce::jmax(1u, reader.bitsPerSample / 8);
-    if (!uncompressed || bytes_per_frame <= 0)
+    const auto bytes_per_frame =
+        static_cast<juce::int64>(reader.numChannels) * juce::jmax(1u, reader.bitsPerSample / 8);
+    if (! uncompressed || bytes_per_frame <= 0)
         return std::numeric_limits<juce::int64>::max();
     return file.getSize() / bytes_per_frame;
 }
@@ -69,7 +70,7 @@ juce::int64 frames_the_file_can_hold(const juce::AudioFormatReader& reader, cons
 void replace_non_finite(float* samples, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
-        if (!std::isfinite(samples[i]))
+        if (! std::isfinite(samples[i]))
             samples[i] = 0.0f;
 }
 
@@ -83,19 +84,16 @@ void normalise(float* samples, int count) noexcept
 }
 } // namespace
 
-SampleFile::SampleFile(const juce::String& path_to_read)
-    : path(path_to_read), file(file_of(path_to_read))
-{
-}
+SampleFile::SampleFile(const juce::String& path_to_read) : path(path_to_read), file(file_of(path_to_read)) {}
 
 void SampleFile::load()
 {
-    if (path.isEmpty() || !file.existsAsFile())
+    if (path.isEmpty() || ! file.existsAsFile())
         return;
     const auto reader = open_reader(file);
     // A header with an impossible rate or no channels is as unreadable as no header.
-    if (reader == nullptr || reader->numChannels < 1
-        || !(reader->sampleRate >= SamplePlayback::min_rate && reader->sampleRate <= SamplePlayback::max_rate))
+    if (reader == nullptr || reader->numChannels < 1 ||
+        ! (reader->sampleRate >= SamplePlayback::min_rate && reader->sampleRate <= SamplePlayback::max_rate))
         return;
 
     loaded = true;
@@ -116,7 +114,7 @@ LoadedSource load_wave_source(const juce::String& path)
 {
     SampleFile sample(path);
     sample.load();
-    if (!sample.loaded)
+    if (! sample.loaded)
         return { false, SamplePlayback::empty_rate, array_to_var({}) };
 
     const int target = juce::jmin(juce::jmax(sample.length + SamplePlayback::guard_zeros, min_stored_samples),

@@ -29,8 +29,8 @@ struct SampleFile
     juce::String path;
     juce::File file;
     bool loaded = false;
-    int length = 0;   // samples in buffer
-    double rate = -1; // samples per second; -1 until loaded
+    int length = 0;                  // samples in buffer
+    double rate = -1;                // samples per second; -1 until loaded
     juce::AudioBuffer<float> buffer; // one channel of `length` samples
 };
 

@@ -32,15 +32,13 @@ public:
     }
 
     // From a state's "wave_data" value: raw little-endian 32-bit floats.
-    SamplePlayback(const juce::var& wave_data, double data_rate)
-        : SamplePlayback()
+    SamplePlayback(const juce::var& wave_data, double data_rate) : SamplePlayback()
     {
         if (wave_data.isBinaryData())
             adopt(var_to_array(wave_data), data_rate);
     }
 
-    SamplePlayback(const float* data, int count, double data_rate)
-        : SamplePlayback()
+    SamplePlayback(const float* data, int count, double data_rate) : SamplePlayback()
     {
         if (data != nullptr && count > 0)
             adopt(juce::Array<float>(data, count), data_rate);
@@ -56,10 +54,10 @@ private:
     // into the kick: such data is treated as the empty sample.
     void adopt(juce::Array<float> floats, double data_rate)
     {
-        if (!(data_rate >= min_rate && data_rate <= max_rate))
+        if (! (data_rate >= min_rate && data_rate <= max_rate))
             return;
         for (float x : floats)
-            if (!(std::abs(x) <= max_magnitude))
+            if (! (std::abs(x) <= max_magnitude))
                 return;
         length = floats.size();
         rate = data_rate;
@@ -77,7 +75,7 @@ private:
 // sample ahead of the position. Silence outside 0..length, NaN included.
 inline float interpolate_cubic(const float* samples, double x, int length) noexcept
 {
-    if (!(x >= 0.0 && x <= static_cast<double>(length)))
+    if (! (x >= 0.0 && x <= static_cast<double>(length)))
         return 0.0f;
     const int i = static_cast<int>(x);
     const double f = x - i;

@@ -15,12 +15,16 @@ float to_value01(const FloatValue& value, float plain)
 
 VoskFadeConverter::VoskFadeConverter(std::shared_ptr<PluginParam> fade_1_center,
                                      std::shared_ptr<PluginParam> fade_2_center)
-    : fade_1(std::move(fade_1_center)), fade_2(std::move(fade_2_center))
+    : fade_1(std::move(fade_1_center)),
+      fade_2(std::move(fade_2_center))
 {
     jassert(fade_1 != nullptr && fade_2 != nullptr);
 }
 
-float VoskFadeConverter::fade_1_center() const { return fade_1->get_value(); }
+float VoskFadeConverter::fade_1_center() const
+{
+    return fade_1->get_value();
+}
 
 float VoskFadeConverter::fade_2_position() const
 {
@@ -60,7 +64,13 @@ void VoskFadeConverter::end_gesture()
     fade_2->value->end_gesture();
 }
 
-void VoskFadeConverter::begin_fade_2_gesture() { fade_2->value->begin_gesture(); }
-void VoskFadeConverter::end_fade_2_gesture() { fade_2->value->end_gesture(); }
+void VoskFadeConverter::begin_fade_2_gesture()
+{
+    fade_2->value->begin_gesture();
+}
+void VoskFadeConverter::end_fade_2_gesture()
+{
+    fade_2->value->end_gesture();
+}
 
 } // namespace vlmr

@@ -3,7 +3,6 @@
 #include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
 #include "engine/PluginProcessor.h"
-#include "modulation/VoskCurve.h"
 #include "engine/VoskSynth.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
@@ -12,6 +11,7 @@
 #include "modulation/ModSrcRegistry.h"
 #include "modulation/ModStripState.h"
 #include "modulation/ModulationRegistry.h"
+#include "modulation/VoskCurve.h"
 #include "modulation/VoskCurveModSanitizer.h"
 #include "modulation/VoskCurveSanitizer.h"
 #include "state/ParamRegistry.h"
@@ -44,7 +44,8 @@ int auto_play_interval(double sample_rate, double bpm) noexcept
 }
 
 VoskModel::VoskModel(PluginProcessor& processor_)
-    : Model(processor_), peak_meter(std::make_shared<PeakMeter>(peak_meter_speed))
+    : Model(processor_),
+      peak_meter(std::make_shared<PeakMeter>(peak_meter_speed))
 {
     create_parts();
     create_synth();
@@ -138,9 +139,8 @@ void VoskModel::create_synth()
     mod_strip_state->_on_fx_inserted.connect(*provider, [provider, registry, kick_synth](juce::ValueTree& tree, int) {
         provider->add(registry->create(tree, *kick_synth));
     });
-    mod_strip_state->_on_fx_removed.connect(*provider, [provider](juce::ValueTree& tree, int) {
-        provider->remove(get_object_id(tree));
-    });
+    mod_strip_state->_on_fx_removed.connect(
+        *provider, [provider](juce::ValueTree& tree, int) { provider->remove(get_object_id(tree)); });
     for (const auto& child : mod_strip_state->get_tree())
         provider->add(registry->create(child, *kick_synth));
 }

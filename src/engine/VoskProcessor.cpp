@@ -18,9 +18,9 @@ std::shared_ptr<VoskModel> build_model(PluginProcessor& processor)
 } // namespace
 
 VoskProcessor::VoskProcessor(EditorFactory editor_factory_)
-    : model(build_model(*this)), editor_factory(std::move(editor_factory_))
-{
-}
+    : model(build_model(*this)),
+      editor_factory(std::move(editor_factory_))
+{}
 
 VoskProcessor::~VoskProcessor()
 {
@@ -28,7 +28,10 @@ VoskProcessor::~VoskProcessor()
     model.reset();
 }
 
-bool VoskProcessor::supportsMPE() const { return false; }
+bool VoskProcessor::supportsMPE() const
+{
+    return false;
+}
 
 juce::AudioProcessorEditor* VoskProcessor::create_ui()
 {

@@ -1,9 +1,9 @@
 #include "engine/VoskSynth.h"
 
-#include "modulation/VoskCurve.h"
 #include "engine/VoskFadeConverter.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
+#include "modulation/VoskCurve.h"
 #include "state/ParamRegistry.h"
 #include "state/PluginParam.h"
 
@@ -19,32 +19,50 @@ namespace
 // velocity_on shapes the kick and re-renders it.
 enum Handle
 {
-    fade_1_center, fade_1_length, fade_2_center, fade_2_length, fade_out_center, fade_out_length,
+    fade_1_center,
+    fade_1_length,
+    fade_2_center,
+    fade_2_length,
+    fade_out_center,
+    fade_out_length,
     master_gain_handle,
-    crv_gain, crv_sat, crv_pitch, crv_cutoff, crv_reso, crv_dirt,
-    punch_protect_on, clip_on,
-    wave_1_gain, wave_2_gain, wave_3_gain,
-    wave_1_phase, wave_2_phase, wave_3_phase,
-    wave_1_offset, wave_2_offset, wave_3_offset,
-    wave_1_pitch, wave_2_pitch, wave_3_pitch,
-    wave_1_mute, wave_2_mute, wave_3_mute,
-    wave_1_solo, wave_2_solo, wave_3_solo,
+    crv_gain,
+    crv_sat,
+    crv_pitch,
+    crv_cutoff,
+    crv_reso,
+    crv_dirt,
+    punch_protect_on,
+    clip_on,
+    wave_1_gain,
+    wave_2_gain,
+    wave_3_gain,
+    wave_1_phase,
+    wave_2_phase,
+    wave_3_phase,
+    wave_1_offset,
+    wave_2_offset,
+    wave_3_offset,
+    wave_1_pitch,
+    wave_2_pitch,
+    wave_3_pitch,
+    wave_1_mute,
+    wave_2_mute,
+    wave_3_mute,
+    wave_1_solo,
+    wave_2_solo,
+    wave_3_solo,
     velocity_on_handle,
     num_handles
 };
 
 constexpr std::array<const char*, num_handles> handle_ids {
-    "fade_1_center", "fade_1_length", "fade_2_center", "fade_2_length", "fade_out_center", "fade_out_length",
-    "master_gain",
-    "crv_gain", "crv_sat", "crv_pitch", "crv_cutoff", "crv_reso", "crv_dirt",
-    "punch_protect_on", "clip_on",
-    "wave_1_gain", "wave_2_gain", "wave_3_gain",
-    "wave_1_phase", "wave_2_phase", "wave_3_phase",
-    "wave_1_offset", "wave_2_offset", "wave_3_offset",
-    "wave_1_pitch", "wave_2_pitch", "wave_3_pitch",
-    "wave_1_mute", "wave_2_mute", "wave_3_mute",
-    "wave_1_solo", "wave_2_solo", "wave_3_solo",
-    "velocity_on",
+    "fade_1_center", "fade_1_length",    "fade_2_center", "fade_2_length", "fade_out_center", "fade_out_length",
+    "master_gain",   "crv_gain",         "crv_sat",       "crv_pitch",     "crv_cutoff",      "crv_reso",
+    "crv_dirt",      "punch_protect_on", "clip_on",       "wave_1_gain",   "wave_2_gain",     "wave_3_gain",
+    "wave_1_phase",  "wave_2_phase",     "wave_3_phase",  "wave_1_offset", "wave_2_offset",   "wave_3_offset",
+    "wave_1_pitch",  "wave_2_pitch",     "wave_3_pitch",  "wave_1_mute",   "wave_2_mute",     "wave_3_mute",
+    "wave_1_solo",   "wave_2_solo",      "wave_3_solo",   "velocity_on",
 };
 
 constexpr float crossover_hz = 100.0f;
@@ -59,8 +77,7 @@ bool same_value(float a, float b) noexcept
 
 VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_sources_,
                      std::shared_ptr<ParamRegistry> params_, const CurveTable& curves,
-                     std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states_,
-                     AudibilityFn is_wave_audible_)
+                     std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states_, AudibilityFn is_wave_audible_)
     : Synth(num_voices_, std::move(mod_sources_), std::move(params_)),
       wave_states(std::move(wave_states_)),
       is_wave_audible(std::move(is_wave_audible_))
@@ -70,10 +87,10 @@ VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_source
     for (const auto* id : handle_ids)
     {
         param_handles.push_back(params != nullptr ? params->get_param(id) : nullptr);
-        if (param_handles.size() == fade_out_length + 1 && param_handles[fade_1_center] != nullptr
-            && param_handles[fade_2_center] != nullptr)
-            fade_converter = std::make_shared<VoskFadeConverter>(param_handles[fade_1_center],
-                                                                 param_handles[fade_2_center]);
+        if (param_handles.size() == fade_out_length + 1 && param_handles[fade_1_center] != nullptr &&
+            param_handles[fade_2_center] != nullptr)
+            fade_converter =
+                std::make_shared<VoskFadeConverter>(param_handles[fade_1_center], param_handles[fade_2_center]);
     }
     master_gain = param_handles[master_gain_handle];
     velocity_on = param_handles[velocity_on_handle];
@@ -130,8 +147,8 @@ void VoskSynth::update_kick()
     // Taken before the inputs: a value that moves in between differs from its record and
     // renders again at the next tick.
     for (size_t i = 0; i < param_handles.size(); ++i)
-        rendered_values[i] = param_handles[i] != nullptr ? param_handles[i]->get_value()
-                                                         : std::numeric_limits<float>::quiet_NaN();
+        rendered_values[i] =
+            param_handles[i] != nullptr ? param_handles[i]->get_value() : std::numeric_limits<float>::quiet_NaN();
     fill_inputs();
     RenderedKick rendered;
     renderer.render(rendered);
@@ -172,8 +189,8 @@ void VoskSynth::fill_inputs()
     auto& in = renderer.inputs;
     in.fade_1_center = value_of(fade_1_center);
     in.fade_1_length = value_of(fade_1_length);
-    in.fade_2_position = fade_converter != nullptr ? fade_converter->fade_2_position()
-                                                   : std::numeric_limits<float>::quiet_NaN();
+    in.fade_2_position =
+        fade_converter != nullptr ? fade_converter->fade_2_position() : std::numeric_limits<float>::quiet_NaN();
     in.fade_2_length = value_of(fade_2_length);
     in.fade_out_center = value_of(fade_out_center);
     in.fade_out_length = value_of(fade_out_length);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/KickRenderer.h"
-#include "modulation/Synth.h"
 #include "foundation/Receiver.h"
 #include "foundation/ReleasePool.h"
 #include "foundation/SharedSlot.h"
 #include "foundation/Signal.h"
 #include "modulation/CurveTable.h"
+#include "modulation/Synth.h"
 
 #include <juce_events/juce_events.h>
 

@@ -39,11 +39,11 @@ WaveState::~WaveState() = default;
 
 bool WaveState::check_tree(const juce::ValueTree& offered) const
 {
-    if (!offered.hasType(id) || offered.getNumChildren() != 1)
+    if (! offered.hasType(id) || offered.getNumChildren() != 1)
         return false;
     const auto source = offered.getChild(0);
-    return source.hasType(WaveIds::wave_src) && source.hasProperty(WaveIds::wave_data)
-           && source.hasProperty(WaveIds::file_path) && source.hasProperty(WaveIds::src_sample_rate);
+    return source.hasType(WaveIds::wave_src) && source.hasProperty(WaveIds::wave_data) &&
+           source.hasProperty(WaveIds::file_path) && source.hasProperty(WaveIds::src_sample_rate);
 }
 
 bool WaveState::load_file(const juce::String& path)
@@ -54,7 +54,7 @@ bool WaveState::load_file(const juce::String& path)
 bool WaveState::set_wave_source(const juce::String& path, VlmrUndoManager* undo, bool force)
 {
     const auto loaded = load_wave_source(path);
-    if (!loaded.loaded && !force)
+    if (! loaded.loaded && ! force)
         return false;
 
     juce::ValueTree source(WaveIds::wave_src);
@@ -77,7 +77,7 @@ bool WaveState::set_wave_source(const juce::String& path, VlmrUndoManager* undo,
 
 void WaveState::source_added(juce::ValueTree& parent, juce::ValueTree& child)
 {
-    if (!parent.hasType(id))
+    if (! parent.hasType(id))
         return;
     auto next = read_playback(child);
     if (playback.get_latest() != nullptr)
@@ -102,7 +102,7 @@ std::shared_ptr<const SamplePlayback> WaveState::read_playback(const juce::Value
         problem("wave_data is not float data");
         return empty();
     }
-    if (!(rate >= SamplePlayback::min_rate && rate <= SamplePlayback::max_rate))
+    if (! (rate >= SamplePlayback::min_rate && rate <= SamplePlayback::max_rate))
     {
         problem("src_sample_rate " + juce::String(rate) + " is no sample rate");
         return empty();
@@ -114,8 +114,8 @@ std::shared_ptr<const SamplePlayback> WaveState::read_playback(const juce::Value
                       ? std::make_shared<const SamplePlayback>(first_samples_of(*bytes, max_samples), rate)
                       : std::make_shared<const SamplePlayback>(data, rate);
     if (count > static_cast<size_t>(max_samples))
-        log_error("WaveState " + id.toString() + ": the sample is longer than any kick can play; only its first "
-                  + juce::String(SampleFile::max_seconds) + " s are used.");
+        log_error("WaveState " + id.toString() + ": the sample is longer than any kick can play; only its first " +
+                  juce::String(SampleFile::max_seconds) + " s are used.");
     if (count > 0 && result->get_length() == 0)
         problem("wave_data holds values that are not finite or far beyond full scale");
     return result;

@@ -11,10 +11,7 @@ namespace vlmr
 class DeferredCall
 {
 public:
-    explicit DeferredCall(std::function<void()> fn_to_run)
-        : fn(std::move(fn_to_run))
-    {
-    }
+    explicit DeferredCall(std::function<void()> fn_to_run) : fn(std::move(fn_to_run)) {}
 
     ~DeferredCall()
     {
@@ -27,8 +24,7 @@ public:
             fn();
         }
         catch (...)
-        {
-        }
+        {}
     }
 
     DeferredCall(const DeferredCall&) = delete;

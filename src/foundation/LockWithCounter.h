@@ -27,7 +27,7 @@ public:
 
 private:
     juce::CriticalSection section;
-    mutable std::atomic<int> holders{ 0 };
+    mutable std::atomic<int> holders { 0 };
 
     JUCE_DECLARE_NON_COPYABLE(LockWithCounter)
 };

@@ -1,8 +1,8 @@
 #include "foundation/LogFile.h"
 
 #include "foundation/PlatformFolders.h"
-#include "foundation/SimdSelfTest.h"
 #include "foundation/ProductInfo.h"
+#include "foundation/SimdSelfTest.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,7 +22,7 @@ juce::CriticalSection& current_log_lock()
 
 juce::FileLogger* current_logger = nullptr;
 
-std::atomic<int> instances_loaded_in_process{ 0 };
+std::atomic<int> instances_loaded_in_process { 0 };
 
 void write_static(const juce::String& marked_text)
 {
@@ -100,7 +100,8 @@ juce::File LogFile::location()
 
 LogFile::LogFile()
 {
-    const auto welcome = "Logfile for the audio plugin " + ProductInfo::PRODUCT_NAME + " by " + ProductInfo::COMPANY_URL;
+    const auto welcome =
+        "Logfile for the audio plugin " + ProductInfo::PRODUCT_NAME + " by " + ProductInfo::COMPANY_URL;
     logger = std::make_unique<juce::FileLogger>(location(), welcome, max_initial_file_size);
     {
         const juce::ScopedLock lock(current_log_lock());
@@ -159,8 +160,8 @@ int LogFile::log_load_instance()
 {
     const int now_open = ++open_instances;
     const int serial = ++instances_loaded_in_process;
-    write_line("Load instance (" + juce::String(serial) + ") ... now " + juce::String(now_open)
-                   + " plugin(s) open in " + host_description,
+    write_line("Load instance (" + juce::String(serial) + ") ... now " + juce::String(now_open) +
+                   " plugin(s) open in " + host_description,
                -1);
     return serial;
 }
@@ -168,7 +169,8 @@ int LogFile::log_load_instance()
 void LogFile::log_close_instance(int channel)
 {
     const int still_open = --open_instances;
-    write_line("Close instance ... now " + juce::String(still_open) + " plugin(s) open in " + host_description, channel);
+    write_line("Close instance ... now " + juce::String(still_open) + " plugin(s) open in " + host_description,
+               channel);
 }
 
 } // namespace vlmr

@@ -50,7 +50,7 @@ private:
     std::unique_ptr<juce::FileLogger> logger;
     juce::String host_description;
     juce::String host_tag;
-    std::atomic<int> open_instances{ 0 };
+    std::atomic<int> open_instances { 0 };
 
     JUCE_DECLARE_NON_COPYABLE(LogFile)
 };

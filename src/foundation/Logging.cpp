@@ -3,17 +3,9 @@
 namespace vlmr
 {
 
-Logging::Logging(RegisterInstance)
-    : channel(log_file->log_load_instance()),
-      owns_instance(true)
-{
-}
+Logging::Logging(RegisterInstance) : channel(log_file->log_load_instance()), owns_instance(true) {}
 
-Logging::Logging(int channel_of_instance)
-    : channel(channel_of_instance),
-      owns_instance(false)
-{
-}
+Logging::Logging(int channel_of_instance) : channel(channel_of_instance), owns_instance(false) {}
 
 Logging::~Logging()
 {

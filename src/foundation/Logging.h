@@ -13,8 +13,7 @@ class Logging
 {
 public:
     struct RegisterInstance
-    {
-    };
+    {};
     // The plug-in processor's own Logging: registers a new instance (the
     // "Load instance (" line) and takes its serial as channel; its destructor
     // writes the "Close instance ... now " line.

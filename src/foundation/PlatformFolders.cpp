@@ -10,7 +10,7 @@ namespace
 juce::String environment_value(const char* name)
 {
     const char* value = std::getenv(name);
-    return value != nullptr ? juce::String::fromUTF8(value) : juce::String{};
+    return value != nullptr ? juce::String::fromUTF8(value) : juce::String {};
 }
 
 // The XDG base-directory rules ignore a variable that is empty or relative.
@@ -18,7 +18,7 @@ juce::File xdg_folder(const char* variable, const char* home_relative_default)
 {
     const auto value = environment_value(variable);
     if (value.startsWithChar('/'))
-        return juce::File{ value };
+        return juce::File { value };
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(home_relative_default);
 }
 } // namespace

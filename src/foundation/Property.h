@@ -15,8 +15,7 @@ template <typename T>
 class Property : public virtual Receiver
 {
 public:
-    Property(const juce::String& property_name, const T& initial_value)
-        : name(property_name), value(initial_value)
+    Property(const juce::String& property_name, const T& initial_value) : name(property_name), value(initial_value)
     {
         update_debug_names();
     }
@@ -42,7 +41,8 @@ class SharedProperty : public Receiver
 {
 public:
     SharedProperty(const juce::String& property_name, const T& initial_value)
-        : name(property_name), property(std::make_shared<Property<T>>(property_name, initial_value))
+        : name(property_name),
+          property(std::make_shared<Property<T>>(property_name, initial_value))
     {
         connect_forwarding();
         update_debug_name();

@@ -37,8 +37,9 @@ void ReleasePool::timerCallback()
     std::vector<std::shared_ptr<const void>> released;
     {
         const juce::ScopedLock guard(entries_lock);
-        const auto held_elsewhere = [](const std::shared_ptr<const void>& entry)
-        { return entry != nullptr && entry.use_count() >= 2; };
+        const auto held_elsewhere = [](const std::shared_ptr<const void>& entry) {
+            return entry != nullptr && entry.use_count() >= 2;
+        };
         const auto first_released = std::partition(entries.begin(), entries.end(), held_elsewhere);
         released.assign(std::make_move_iterator(first_released), std::make_move_iterator(entries.end()));
         entries.erase(first_released, entries.end());

@@ -28,7 +28,7 @@ void SignalBase::drop_slots_of(Linkable* other)
         if (slots[i]->receiver != other)
             continue;
         slots[i]->connected = false;
-        slots.erase(slots.begin() + (std::ptrdiff_t) i);
+        slots.erase(slots.begin() + (std::ptrdiff_t)i);
     }
 }
 

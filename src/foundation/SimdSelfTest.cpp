@@ -20,14 +20,15 @@ float float_from_bits(std::uint32_t bits)
 }
 } // namespace
 
-const Float4 SimdConstants::one{ 1.0f };
-const Float4 SimdConstants::two{ 2.0f };
-const Float4 SimdConstants::hann_denominator{ float_from_bits(0x3ED68022u) };
+const Float4 SimdConstants::one { 1.0f };
+const Float4 SimdConstants::two { 2.0f };
+const Float4 SimdConstants::hann_denominator { float_from_bits(0x3ED68022u) };
 
 Float4 fast_hann_pm1(Float4 x) noexcept
 {
     const auto s = x * x;
-    return ((s - SimdConstants::two) * s + SimdConstants::one) / (SimdConstants::hann_denominator * s + SimdConstants::one);
+    return ((s - SimdConstants::two) * s + SimdConstants::one) /
+           (SimdConstants::hann_denominator * s + SimdConstants::one);
 }
 
 void SimdSelfTest::run()
@@ -53,13 +54,13 @@ bool SimdSelfTest::simd_check(bool passed, const juce::String& name)
 
 void SimdSelfTest::run_checks()
 {
-    const Float4 roots = sqrt(Float4{ 4.0f, 9.0f, 16.0f, 25.0f });
+    const Float4 roots = sqrt(Float4 { 4.0f, 9.0f, 16.0f, 25.0f });
     for (int lane = 0; lane < 4; ++lane)
-        simd_check(roots.get(lane) == (float) (lane + 2), "sqrt test " + juce::String(lane));
+        simd_check(roots.get(lane) == (float)(lane + 2), "sqrt test " + juce::String(lane));
 
-    const Float4 quotients = Float4{ 10.0f, 9.0f, 1.0f, -7.0f } / Float4{ 4.0f, 3.0f, 8.0f, 2.0f };
-    const Float4 expected_quotients{ 2.5f, 3.0f, 0.125f, -3.5f };
-    simd_check(all_lanes(abs(quotients - expected_quotients) <= Float4{ 0.1f }), "div test 1");
+    const Float4 quotients = Float4 { 10.0f, 9.0f, 1.0f, -7.0f } / Float4 { 4.0f, 3.0f, 8.0f, 2.0f };
+    const Float4 expected_quotients { 2.5f, 3.0f, 0.125f, -3.5f };
+    simd_check(all_lanes(abs(quotients - expected_quotients) <= Float4 { 0.1f }), "div test 1");
 
     Int4 lanes;
     for (int lane = 0; lane < 4; ++lane)
@@ -67,26 +68,26 @@ void SimdSelfTest::run_checks()
     for (int lane = 0; lane < 4; ++lane)
         simd_check(lanes.get(lane) == 100 + lane, "int init check " + juce::String(lane));
 
-    simd_check(to_int(Float4{ 2.0f, 2.7f, 1.9f, 11.2f }) == Int4{ 2, 3, 2, 11 }, "float to int conversion");
+    simd_check(to_int(Float4 { 2.0f, 2.7f, 1.9f, 11.2f }) == Int4 { 2, 3, 2, 11 }, "float to int conversion");
 
-    const Float4 p{ 1.0f, 2.0f, 2.5f, 3.0f };
-    const Float4 q{ 3.0f, 2.0f, 2.4f, 1.0f };
-    const Float4 one{ 1.0f };
-    simd_check(all_equal(iff(p == q, one), Float4{ 0, 1, 0, 0 }), "iff EQ test");
-    simd_check(all_equal(iff(p != q, one), Float4{ 1, 0, 1, 1 }), "iff NEQ test");
-    simd_check(all_equal(iff(p > q, one), Float4{ 0, 0, 1, 1 }), "iff GT test");
-    simd_check(all_equal(iff(p < q, one), Float4{ 1, 0, 0, 0 }), "iff LT test");
-    simd_check(all_equal(iff(p >= q, one), Float4{ 0, 1, 1, 1 }), "iff GTEQ test");
-    simd_check(all_equal(iff(p <= q, one), Float4{ 1, 1, 0, 0 }), "iff LTEQ test");
-    simd_check(all_equal(max(p, q), Float4{ 3.0f, 2.0f, 2.5f, 3.0f }), "max test");
-    simd_check(all_equal(min(p, q), Float4{ 1.0f, 2.0f, 2.4f, 1.0f }), "min test");
+    const Float4 p { 1.0f, 2.0f, 2.5f, 3.0f };
+    const Float4 q { 3.0f, 2.0f, 2.4f, 1.0f };
+    const Float4 one { 1.0f };
+    simd_check(all_equal(iff(p == q, one), Float4 { 0, 1, 0, 0 }), "iff EQ test");
+    simd_check(all_equal(iff(p != q, one), Float4 { 1, 0, 1, 1 }), "iff NEQ test");
+    simd_check(all_equal(iff(p > q, one), Float4 { 0, 0, 1, 1 }), "iff GT test");
+    simd_check(all_equal(iff(p < q, one), Float4 { 1, 0, 0, 0 }), "iff LT test");
+    simd_check(all_equal(iff(p >= q, one), Float4 { 0, 1, 1, 1 }), "iff GTEQ test");
+    simd_check(all_equal(iff(p <= q, one), Float4 { 1, 1, 0, 0 }), "iff LTEQ test");
+    simd_check(all_equal(max(p, q), Float4 { 3.0f, 2.0f, 2.5f, 3.0f }), "max test");
+    simd_check(all_equal(min(p, q), Float4 { 1.0f, 2.0f, 2.4f, 1.0f }), "min test");
 
-    const Float4 v{ -1.0f, 0.0f, 1.0f, 2.0f };
-    simd_check(all_equal(abs(v), Float4{ 1.0f, 0.0f, 1.0f, 2.0f }), "abs test");
-    simd_check(all_equal(Float4{ 0.0f } - v, Float4{ 1.0f, 0.0f, -1.0f, -2.0f }), "minus test");
-    simd_check(all_equal(trunc(Float4{ 1.7f, 1.3f, -0.3f, -2.3f }), Float4{ 1.0f, 1.0f, 0.0f, -2.0f }), "trunc test");
-    simd_check(all_equal(limit(Float4{ -3.0f }, Float4{ 3.0f }, Float4{ -7.0f, -2.0f, 3.0f, 4.0f }),
-                         Float4{ -3.0f, -2.0f, 3.0f, 3.0f }),
+    const Float4 v { -1.0f, 0.0f, 1.0f, 2.0f };
+    simd_check(all_equal(abs(v), Float4 { 1.0f, 0.0f, 1.0f, 2.0f }), "abs test");
+    simd_check(all_equal(Float4 { 0.0f } - v, Float4 { 1.0f, 0.0f, -1.0f, -2.0f }), "minus test");
+    simd_check(all_equal(trunc(Float4 { 1.7f, 1.3f, -0.3f, -2.3f }), Float4 { 1.0f, 1.0f, 0.0f, -2.0f }), "trunc test");
+    simd_check(all_equal(limit(Float4 { -3.0f }, Float4 { 3.0f }, Float4 { -7.0f, -2.0f, 3.0f, 4.0f }),
+                         Float4 { -3.0f, -2.0f, 3.0f, 3.0f }),
                "limits 1 test ");
 
     check_fast_hann();
@@ -98,9 +99,9 @@ void SimdSelfTest::check_fast_hann()
     float largest_error = 0.0f;
     for (int i = 0; i < 200; ++i)
     {
-        const float x = (float) i * 0.01f - 1.0f;
+        const float x = (float)i * 0.01f - 1.0f;
         const float c = std::cos(x * pi * 0.5f);
-        const float error = std::abs(fast_hann_pm1(Float4{ x }).get(0) - c * c);
+        const float error = std::abs(fast_hann_pm1(Float4 { x }).get(0) - c * c);
         largest_error = std::max(largest_error, error);
     }
     simd_check(largest_error <= 0.012f, "fast_hann_pm1");

@@ -49,9 +49,9 @@ private:
     void run_checks();
     void check_fast_hann();
 
-    std::atomic<bool> ran{ false };
-    std::atomic<bool> found_errors{ false };
-    std::atomic<int> checks{ 0 };
+    std::atomic<bool> ran { false };
+    std::atomic<bool> found_errors { false };
+    std::atomic<int> checks { 0 };
 };
 
 // The process-wide test: it runs at most once per process, whichever instance

@@ -27,9 +27,9 @@ std::shared_ptr<UserMessage> UserMessage::create(Scheduler scheduler)
 }
 
 UserMessage::UserMessage(Scheduler scheduler)
-    : impl(std::make_shared<UserMessageImpl>()), schedule(std::move(scheduler))
-{
-}
+    : impl(std::make_shared<UserMessageImpl>()),
+      schedule(std::move(scheduler))
+{}
 
 void UserMessage::post_info(const juce::String& text)
 {
@@ -50,12 +50,13 @@ void UserMessage::post(Msg message, int hold_ms)
         publish(impl, schedule, message, hold_ms);
         return;
     }
-    juce::MessageManager::callAsync([shared_impl = impl, shared_schedule = schedule, message, hold_ms]
-                                    { publish(shared_impl, shared_schedule, message, hold_ms); });
+    juce::MessageManager::callAsync([shared_impl = impl, shared_schedule = schedule, message, hold_ms] {
+        publish(shared_impl, shared_schedule, message, hold_ms);
+    });
 }
 
-void UserMessage::publish(const std::shared_ptr<UserMessageImpl>& impl, const Scheduler& schedule,
-                          const Msg& message, int hold_ms)
+void UserMessage::publish(const std::shared_ptr<UserMessageImpl>& impl, const Scheduler& schedule, const Msg& message,
+                          int hold_ms)
 {
     if (message.is_error)
         impl->error_text = message.text;

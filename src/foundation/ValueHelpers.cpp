@@ -21,7 +21,7 @@ juce::Array<float> var_to_array(const juce::var& value)
         return values;
 
     values.resize(static_cast<int>(block->getSize() / sizeof(float)));
-    if (!values.isEmpty())
+    if (! values.isEmpty())
         std::memcpy(values.getRawDataPointer(), block->getData(), block->getSize());
     return values;
 }

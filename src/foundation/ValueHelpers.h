@@ -11,13 +11,11 @@ namespace value_text
 {
 template <typename T, typename = void>
 struct has_to_string_member : std::false_type
-{
-};
+{};
 
 template <typename T>
 struct has_to_string_member<T, std::void_t<decltype(std::declval<const T&>().to_string())>> : std::true_type
-{
-};
+{};
 
 template <typename T>
 juce::String text_of(const T& value)

@@ -9,7 +9,10 @@ namespace vlmr
 
 namespace
 {
-float limit_value(float v) noexcept { return juce::jlimit(-1.0f, 1.0f, v); }
+float limit_value(float v) noexcept
+{
+    return juce::jlimit(-1.0f, 1.0f, v);
+}
 
 // Points come from the state tree, which a corrupt patch can fill with anything:
 // a NaN would poison every later sample, so only finite points in range pass.
@@ -20,7 +23,7 @@ int take_valid_points(const CurvePoint* points, int num_points,
     for (int i = 0; i < num_points && taken < CurveEvaluator::max_entries; ++i)
     {
         const CurvePoint p = points[i];
-        if (!std::isfinite(p.t) || !std::isfinite(p.v))
+        if (! std::isfinite(p.t) || ! std::isfinite(p.v))
             continue;
         out[static_cast<size_t>(taken++)] = { juce::jlimit(0.0f, CurveEvaluator::max_time, p.t), limit_value(p.v) };
     }
@@ -64,7 +67,7 @@ void CurveEvaluator::build(const CurvePoint* points, int num_points, float level
     if (count < max_entries)
         append({ max_time, source_points > 0 ? limit_value(valid[static_cast<size_t>(source_points - 1)].v) : 0.0f });
 
-    if (!std::isfinite(level))
+    if (! std::isfinite(level))
         level = 0.0f;
     for (int i = 0; i < count; ++i)
     {

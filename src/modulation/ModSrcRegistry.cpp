@@ -79,10 +79,10 @@ void register_curve_src(ModSrcRegistry& registry, const CurveTable& curves)
     auto tree = make_state_node(StateIds::VOSK_CURVE);
     tree.setProperty(StateIds::CURVE_TARGET, VoskCurveModSrc::default_target, nullptr);
     const CurveTable* table = &curves;
-    registry.register_type(tree, [table](const juce::ValueTree& source_tree, const juce::String& object_id,
-                                         Synth& synth) {
-        return std::make_unique<VoskCurveModSrc>(source_tree, object_id, synth, table);
-    });
+    registry.register_type(tree,
+                           [table](const juce::ValueTree& source_tree, const juce::String& object_id, Synth& synth) {
+                               return std::make_unique<VoskCurveModSrc>(source_tree, object_id, synth, table);
+                           });
 }
 
 } // namespace vlmr

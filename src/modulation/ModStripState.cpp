@@ -14,8 +14,7 @@ ModStripState::ModStripState(const juce::Identifier& type, std::shared_ptr<LockW
       tree(make_state_node(type)),
       state_lock(std::move(state_lock_)),
       source_registry(std::move(source_registry_))
-{
-}
+{}
 
 ModStripState::~ModStripState() = default;
 

@@ -30,8 +30,7 @@ ModulationRegistry::ModulationRegistry(std::shared_ptr<LockWithCounter> state_lo
       param_registry(std::move(param_registry_)),
       state_lock(std::move(state_lock_)),
       provider(std::move(provider_))
-{
-}
+{}
 
 ModulationRegistry::~ModulationRegistry() = default;
 

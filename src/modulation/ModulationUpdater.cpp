@@ -8,7 +8,8 @@ namespace vlmr
 
 ModulationUpdater::ModulationUpdater(std::shared_ptr<ParamRegistry> param_registry_,
                                      std::shared_ptr<ModulationRegistry> modulation_registry_)
-    : param_registry(std::move(param_registry_)), modulation_registry(std::move(modulation_registry_))
+    : param_registry(std::move(param_registry_)),
+      modulation_registry(std::move(modulation_registry_))
 {
     modulation_registry->_on_modulation_added.connect(*this, &ModulationUpdater::on_modulation_changed);
     modulation_registry->_on_modulation_removed.connect(*this, &ModulationUpdater::on_modulation_changed);

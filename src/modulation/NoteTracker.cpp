@@ -69,17 +69,31 @@ void NoteTracker::process(const juce::MidiMessage& message) noexcept
         const int value = data_byte(message.getControllerValue());
         switch (message.getControllerNumber())
         {
-            case 64: sustain_pedal(channel, message.isSustainPedalOn()); break;
-            case 66: sostenuto_pedal(channel, message.isSostenutoPedalOn()); break;
-            case 70: handle_msb(pressure, pressure_lsb, channel, value); break;
-            case 74: handle_msb(timbre, timbre_lsb, channel, value); break;
-            case 102: pressure_lsb[static_cast<size_t>(channel - 1)] = static_cast<juce::uint8>(value); break;
-            case 106: timbre_lsb[static_cast<size_t>(channel - 1)] = static_cast<juce::uint8>(value); break;
-            default: break;
+            case 64:
+                sustain_pedal(channel, message.isSustainPedalOn());
+                break;
+            case 66:
+                sostenuto_pedal(channel, message.isSostenutoPedalOn());
+                break;
+            case 70:
+                handle_msb(pressure, pressure_lsb, channel, value);
+                break;
+            case 74:
+                handle_msb(timbre, timbre_lsb, channel, value);
+                break;
+            case 102:
+                pressure_lsb[static_cast<size_t>(channel - 1)] = static_cast<juce::uint8>(value);
+                break;
+            case 106:
+                timbre_lsb[static_cast<size_t>(channel - 1)] = static_cast<juce::uint8>(value);
+                break;
+            default:
+                break;
         }
     }
     else if (message.isAftertouch() && is_master_channel(channel))
-        poly_aftertouch(channel, message.getNoteNumber(), juce::MPEValue::from7BitInt(data_byte(message.getAfterTouchValue())));
+        poly_aftertouch(channel, message.getNoteNumber(),
+                        juce::MPEValue::from7BitInt(data_byte(message.getAfterTouchValue())));
 }
 
 void NoteTracker::handle_msb(Dimension& dimension, std::array<juce::uint8, 16>& lsb, int channel, int value) noexcept
@@ -99,7 +113,7 @@ void NoteTracker::note_on(int channel, int note_number, juce::MPEValue velocity)
     juce::MPENote note(channel, note_number, velocity, initial_value(channel, pitchbend),
                        initial_value(channel, pressure), initial_value(channel, timbre),
                        channel_sustained[static_cast<size_t>(channel - 1)] ? juce::MPENote::keyDownAndSustained
-                                                                            : juce::MPENote::keyDown);
+                                                                           : juce::MPENote::keyDown);
     update_total_pitchbend(note);
 
     // A second note-on for a held note retriggers it.
@@ -120,8 +134,7 @@ void NoteTracker::note_off(int channel, int note_number, juce::MPEValue velocity
         return;
 
     auto& note = notes[static_cast<size_t>(index)];
-    note.keyState = note.keyState == juce::MPENote::keyDownAndSustained ? juce::MPENote::sustained
-                                                                        : juce::MPENote::off;
+    note.keyState = note.keyState == juce::MPENote::keyDownAndSustained ? juce::MPENote::sustained : juce::MPENote::off;
     note.noteOffVelocity = velocity;
 
     // The channel's expression starts afresh once no key is down on it.
@@ -320,8 +333,8 @@ void NoteTracker::update_total_pitchbend(juce::MPENote& note) noexcept
     const float own = zone.isUsingChannelAsMemberChannel(note.midiChannel)
                           ? note.pitchbend.asSignedFloat() * static_cast<float>(zone.perNotePitchbendRange)
                           : 0.0f;
-    const float master = pitchbend.last_received[static_cast<size_t>(zone.getMasterChannel() - 1)].asSignedFloat()
-                         * static_cast<float>(zone.masterPitchbendRange);
+    const float master = pitchbend.last_received[static_cast<size_t>(zone.getMasterChannel() - 1)].asSignedFloat() *
+                         static_cast<float>(zone.masterPitchbendRange);
     note.totalPitchbendInSemitones = own + master;
 }
 
@@ -335,16 +348,16 @@ juce::MPEValue NoteTracker::initial_value(int channel, const Dimension& dimensio
 
 bool NoteTracker::is_member_channel(int channel) const noexcept
 {
-    return zone_layout.getLowerZone().isUsingChannelAsMemberChannel(channel)
-           || zone_layout.getUpperZone().isUsingChannelAsMemberChannel(channel);
+    return zone_layout.getLowerZone().isUsingChannelAsMemberChannel(channel) ||
+           zone_layout.getUpperZone().isUsingChannelAsMemberChannel(channel);
 }
 
 bool NoteTracker::is_master_channel(int channel) const noexcept
 {
     const auto lower = zone_layout.getLowerZone();
     const auto upper = zone_layout.getUpperZone();
-    return (lower.isActive() && channel == lower.getMasterChannel())
-           || (upper.isActive() && channel == upper.getMasterChannel());
+    return (lower.isActive() && channel == lower.getMasterChannel()) ||
+           (upper.isActive() && channel == upper.getMasterChannel());
 }
 
 bool NoteTracker::is_using_channel(int channel) const noexcept
@@ -377,7 +390,7 @@ int NoteTracker::find_tracked(int channel, TrackingMode mode) const noexcept
             return i;
         const auto& best = notes[static_cast<size_t>(found < 0 ? i : found)];
         if (found < 0 || (mode == juce::MPEInstrument::lowestNoteOnChannel ? note.initialNote < best.initialNote
-                                                                            : note.initialNote > best.initialNote))
+                                                                           : note.initialNote > best.initialNote))
             found = i;
     }
     return found;

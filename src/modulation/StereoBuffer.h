@@ -19,8 +19,7 @@ public:
         : storage(new float[static_cast<size_t>(juce::jmax(0, num_samples))]()),
           data(storage.get()),
           size(juce::jmax(0, num_samples))
-    {
-    }
+    {}
 
     // Views samples owned elsewhere.
     ChannelBuffer(float* samples, int num_samples) noexcept : data(samples), size(num_samples) {}
@@ -50,9 +49,9 @@ struct StereoBuffer
 {
     explicit StereoBuffer(int num_samples) : left(num_samples), right(num_samples) {}
     StereoBuffer(float* left_samples, float* right_samples, int num_samples) noexcept
-        : left(left_samples, num_samples), right(right_samples, num_samples)
-    {
-    }
+        : left(left_samples, num_samples),
+          right(right_samples, num_samples)
+    {}
 
     int get_size() const noexcept { return juce::jmin(left.get_size(), right.get_size()); }
 

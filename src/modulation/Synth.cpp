@@ -1,14 +1,16 @@
 #include "modulation/Synth.h"
 
-#include "modulation/Voice.h"
 #include "modulation/ModSrcProvider.h"
+#include "modulation/Voice.h"
 #include "state/ParamRegistry.h"
 
 namespace vlmr
 {
 
 Synth::Synth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_sources_, std::shared_ptr<ParamRegistry> params_)
-    : num_voices(num_voices_), mod_sources(std::move(mod_sources_)), params(std::move(params_))
+    : num_voices(num_voices_),
+      mod_sources(std::move(mod_sources_)),
+      params(std::move(params_))
 {
     voice_list.reserve(static_cast<size_t>(juce::jmax(0, num_voices)));
     note_tracker.set_pressure_tracking_mode(juce::MPEInstrument::allNotesOnChannel);

@@ -1,7 +1,7 @@
 #include "modulation/Voice.h"
 
-#include "modulation/Synth.h"
 #include "modulation/ModSrcProvider.h"
+#include "modulation/Synth.h"
 #include "state/ParamRegistry.h"
 
 namespace vlmr

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modulation/StereoBuffer.h"
 #include "modulation/AnalogADSR.h"
+#include "modulation/StereoBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -34,7 +34,7 @@ struct ByTime
 // True when the stored value had to change.
 bool mend_property(juce::ValueTree& point, const juce::Identifier& property, double lowest, double highest)
 {
-    if (!point.hasProperty(property))
+    if (! point.hasProperty(property))
         return false;
     const double value = point[property];
     if (std::isfinite(value) && value >= lowest && value <= highest)
@@ -46,7 +46,8 @@ bool mend_property(juce::ValueTree& point, const juce::Identifier& property, dou
 
 VoskCurve::Point VoskCurve::make_point(float t, float v) noexcept
 {
-    return { std::isnan(t) ? 0.0f : juce::jlimit(0.0f, max_time, t), std::isnan(v) ? 0.0f : juce::jlimit(-1.0f, 1.0f, v) };
+    return { std::isnan(t) ? 0.0f : juce::jlimit(0.0f, max_time, t),
+             std::isnan(v) ? 0.0f : juce::jlimit(-1.0f, 1.0f, v) };
 }
 
 VoskCurve::VoskCurve(const juce::Identifier& type, const juce::String& curve_label,
@@ -70,12 +71,12 @@ VoskCurve::~VoskCurve() = default;
 
 bool VoskCurve::accept_tree(juce::ValueTree offered)
 {
-    if (!offered.hasType(tree_type))
+    if (! offered.hasType(tree_type))
         return false;
 
     int foreign = 0;
     for (int i = offered.getNumChildren(); --i >= 0;)
-        if (!offered.getChild(i).hasType(CurveIds::crv_pnt))
+        if (! offered.getChild(i).hasType(CurveIds::crv_pnt))
         {
             offered.removeChild(i, nullptr);
             ++foreign;
@@ -91,10 +92,10 @@ bool VoskCurve::accept_tree(juce::ValueTree offered)
     }
 
     if (foreign + surplus + limited > 0)
-        log_error("VoskCurve " + label + ": the loaded curve was mended: " + juce::String(foreign)
-                  + " children that are no points removed, " + juce::String(surplus) + " points beyond "
-                  + juce::String(max_points) + " dropped, " + juce::String(limited)
-                  + " values that were not finite or out of range limited.");
+        log_error("VoskCurve " + label + ": the loaded curve was mended: " + juce::String(foreign) +
+                  " children that are no points removed, " + juce::String(surplus) + " points beyond " +
+                  juce::String(max_points) + " dropped, " + juce::String(limited) +
+                  " values that were not finite or out of range limited.");
     return true;
 }
 
@@ -118,7 +119,7 @@ void VoskCurve::add_point(Point p)
 
 void VoskCurve::set_point(int i, Point p)
 {
-    if (!juce::isPositiveAndBelow(i, tree.getNumChildren()))
+    if (! juce::isPositiveAndBelow(i, tree.getNumChildren()))
         return;
     p = make_point(p.t, p.v);
     auto point = tree.getChild(i);
@@ -129,7 +130,7 @@ void VoskCurve::set_point(int i, Point p)
 
 void VoskCurve::remove_point(int i)
 {
-    if (!juce::isPositiveAndBelow(i, tree.getNumChildren()))
+    if (! juce::isPositiveAndBelow(i, tree.getNumChildren()))
         return;
     const LockWithCounter::ScopedLock guard(*lock);
     tree.removeChild(i, undo_manager);
@@ -137,7 +138,7 @@ void VoskCurve::remove_point(int i)
 
 VoskCurve::Point VoskCurve::get_point(int i) const
 {
-    return juce::isPositiveAndBelow(i, tree.getNumChildren()) ? read_point(tree.getChild(i)) : Point{};
+    return juce::isPositiveAndBelow(i, tree.getNumChildren()) ? read_point(tree.getChild(i)) : Point {};
 }
 
 std::shared_ptr<const juce::Array<VoskCurve::Point>> VoskCurve::get_points() const
@@ -148,7 +149,7 @@ std::shared_ptr<const juce::Array<VoskCurve::Point>> VoskCurve::get_points() con
 VoskCurve::Point VoskCurve::get_published_point(int i) const
 {
     const auto latest = points.get_latest();
-    return juce::isPositiveAndBelow(i, latest->size()) ? latest->getUnchecked(i) : Point{};
+    return juce::isPositiveAndBelow(i, latest->size()) ? latest->getUnchecked(i) : Point {};
 }
 
 int VoskCurve::num_points() const

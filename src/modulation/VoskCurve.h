@@ -1,12 +1,12 @@
 #pragma once
 
-#include "modulation/CurveEvaluator.h"
 #include "foundation/LockWithCounter.h"
 #include "foundation/Logging.h"
 #include "foundation/Receiver.h"
 #include "foundation/SharedSlot.h"
 #include "foundation/Signal.h"
 #include "foundation/ValueTreeSignals.h"
+#include "modulation/CurveEvaluator.h"
 #include "state/TheState.h"
 
 #include <juce_data_structures/juce_data_structures.h>

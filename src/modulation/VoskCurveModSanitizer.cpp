@@ -45,9 +45,9 @@ juce::ValueTree make_routing(const juce::String& src, const juce::String& dest)
 } // namespace
 
 VoskCurveModSanitizer::VoskCurveModSanitizer(const CurveTable* curves_, std::weak_ptr<ModStripState> strip_)
-    : curves(curves_), strip(std::move(strip_))
-{
-}
+    : curves(curves_),
+      strip(std::move(strip_))
+{}
 
 void VoskCurveModSanitizer::sanitize(ModulationRegistry&, juce::ValueTree tree)
 {

@@ -1,8 +1,8 @@
 #include "modulation/VoskCurveModSrc.h"
 
+#include "identifiers/StateIds.h"
 #include "modulation/Synth.h"
 #include "modulation/VoskCurve.h"
-#include "identifiers/StateIds.h"
 
 namespace vlmr
 {
@@ -20,9 +20,9 @@ std::shared_ptr<VoskCurve> find_curve(const CurveTable* curves, const juce::Valu
 
 VoskCurveModSrc::VoskCurveModSrc(const juce::ValueTree& tree, const juce::String& object_id_, Synth& synth_,
                                  const CurveTable* curves)
-    : IModSrc(object_id_, synth_), curve(find_curve(curves, tree))
-{
-}
+    : IModSrc(object_id_, synth_),
+      curve(find_curve(curves, tree))
+{}
 
 VoskCurveModSrc::~VoskCurveModSrc() = default;
 

@@ -28,8 +28,7 @@ public:
 
     // The curve is the table's entry under the tree's CURVE_TARGET; none when the property is
     // missing, names no curve or no table is given.
-    VoskCurveModSrc(const juce::ValueTree& tree, const juce::String& object_id, Synth& synth,
-                    const CurveTable* curves);
+    VoskCurveModSrc(const juce::ValueTree& tree, const juce::String& object_id, Synth& synth, const CurveTable* curves);
     ~VoskCurveModSrc() override;
 
     void note_started(Voice& voice) override;

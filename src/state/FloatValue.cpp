@@ -36,8 +36,7 @@ float unpack_normalised(std::uint64_t packed)
 }
 } // namespace
 
-FloatValue::FloatValue()
-    : cache(pack(never_seen, never_seen))
+FloatValue::FloatValue() : cache(pack(never_seen, never_seen))
 {
     set_text_decimals(2);
 }

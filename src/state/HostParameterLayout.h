@@ -14,8 +14,8 @@ namespace vlmr
 // that order is the processor's parameter list, which hosts show and store by index.
 juce::AudioProcessorValueTreeState::ParameterLayout create_host_parameter_layout(const Value2StringAccessor& model);
 
-std::unique_ptr<juce::AudioProcessorValueTreeState::Parameter>
-create_host_parameter(const ParamDef& definition, const Value2StringAccessor& model);
+std::unique_ptr<juce::AudioProcessorValueTreeState::Parameter> create_host_parameter(const ParamDef& definition,
+                                                                                     const Value2StringAccessor& model);
 
 // A host parameter's value-to-text function. The host may call it on any thread;
 // it reads only its captured copies and the model's text hook.
@@ -34,8 +34,7 @@ private:
     juce::String unit;
 };
 
-juce::String param_value_to_text(const juce::String& id, const Value2StringAccessor& model, float value,
-                                 int decimals);
+juce::String param_value_to_text(const juce::String& id, const Value2StringAccessor& model, float value, int decimals);
 juce::String append_unit(const juce::String& text, const juce::String& unit);
 
 // The number at the start of the text (trailing units ignored); 0 when there is none.

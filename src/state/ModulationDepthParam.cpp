@@ -19,7 +19,8 @@ float value01_to_depth(float x)
 }
 } // namespace
 
-ModulationDepthParam::ModulationDepthParam(juce::ValueTree node, VlmrUndoManager* undo_manager, const juce::String& name)
+ModulationDepthParam::ModulationDepthParam(juce::ValueTree node, VlmrUndoManager* undo_manager,
+                                           const juce::String& name)
     : tree(node),
       value(node, undo_manager)
 {
@@ -80,7 +81,8 @@ void ModulationDepthParam::valueTreePropertyChanged(juce::ValueTree& changed, co
 {
     if (changed != tree || property != StateIds::value)
         return;
-    _on_value01_changed.emit(depth_to_value01(static_cast<float>(static_cast<double>(tree.getProperty(StateIds::value)))));
+    _on_value01_changed.emit(
+        depth_to_value01(static_cast<float>(static_cast<double>(tree.getProperty(StateIds::value)))));
 }
 
 } // namespace vlmr

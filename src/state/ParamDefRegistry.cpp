@@ -23,7 +23,7 @@ bool ParamDefRegistry::contains(const juce::String& id) const
 
 int ParamDefRegistry::size() const
 {
-    return (int) definitions.size();
+    return (int)definitions.size();
 }
 
 std::vector<ParamDef> ParamDefRegistry::all() const

@@ -12,9 +12,8 @@ constexpr bool fixed = false;
 constexpr bool bipolar = true;
 constexpr bool unipolar = false;
 
-ParamDef make_def(const char* id, const char* short_name, const char* host_name, bool is_host,
-                  bool is_automatable, bool is_bipolar, float min, float max, float default_position,
-                  float skew_centre)
+ParamDef make_def(const char* id, const char* short_name, const char* host_name, bool is_host, bool is_automatable,
+                  bool is_bipolar, float min, float max, float default_position, float skew_centre)
 {
     ParamDef def;
     def.id = id;

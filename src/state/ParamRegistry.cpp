@@ -109,7 +109,8 @@ bool ParamRegistry::contains(const juce::String& key) const
     return params.get_latest()->count(key) != 0;
 }
 
-std::shared_ptr<PluginParam> ParamRegistry::get_dyn_param(const juce::ValueTree& tree, const juce::String& type_id) const
+std::shared_ptr<PluginParam> ParamRegistry::get_dyn_param(const juce::ValueTree& tree,
+                                                          const juce::String& type_id) const
 {
     const auto key = find_dyn_param_key(tree, type_id);
     return key.isEmpty() ? nullptr : get_param(key);

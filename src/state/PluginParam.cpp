@@ -22,15 +22,13 @@ PluginParam::PluginParam(juce::ValueTree node, VlmrUndoManager* undo_manager, in
     : def(get_param_def(node.getProperty(StateIds::type_id, juce::String()).toString())),
       value(make_tree_value(node, def, undo_manager)),
       mod_offset(num_voices)
-{
-}
+{}
 
 PluginParam::PluginParam(juce::AudioParameterFloat& parameter, int decimals, int num_voices)
     : def(get_param_def(parameter.getParameterID())),
       value(std::make_shared<HostParameter>(parameter, decimals, def.automatable)),
       mod_offset(num_voices)
-{
-}
+{}
 
 float PluginParam::get_modulated_value() const noexcept
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ModValueOffset.h"
 #include "state/FloatValue.h"
+#include "state/ModValueOffset.h"
 #include "state/ParamDef.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

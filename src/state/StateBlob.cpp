@@ -24,8 +24,8 @@ bool text_is_valid_utf8(const void* data, int size)
         return true; // nothing to decode; the framework refuses the block anyway
     const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
     const int text_bytes = juce::jmin(size - header_bytes, length);
-    return text_bytes <= 0
-           || juce::CharPointer_UTF8::isValidString(static_cast<const char*>(data) + header_bytes, text_bytes);
+    return text_bytes <= 0 ||
+           juce::CharPointer_UTF8::isValidString(static_cast<const char*>(data) + header_bytes, text_bytes);
 }
 } // namespace
 

@@ -174,9 +174,8 @@ private:
     bool is_undoing_or_redoing() const;
     // Posts the load; the returned event is signalled once the posted call has run or has been
     // dropped unrun. Null when nothing could be posted.
-    std::shared_ptr<juce::WaitableEvent> post_state_load(const juce::ValueTree& tree,
-                                                         const juce::String& transaction_name,
-                                                         const juce::StringArray& keep);
+    std::shared_ptr<juce::WaitableEvent>
+    post_state_load(const juce::ValueTree& tree, const juce::String& transaction_name, const juce::StringArray& keep);
     void replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
                        const juce::StringArray& keep);
     void copy_parts(const juce::ValueTree& new_parts);

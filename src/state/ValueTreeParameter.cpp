@@ -18,13 +18,8 @@ juce::NormalisableRange<float> make_range(float min, float max, float skew_centr
 }
 } // namespace
 
-ValueTreeParameter::ValueTreeParameter(juce::ValueTree node,
-                                       float min,
-                                       float max,
-                                       float default_position,
-                                       float skew_centre,
-                                       VlmrUndoManager* undo_manager,
-                                       const juce::String& name)
+ValueTreeParameter::ValueTreeParameter(juce::ValueTree node, float min, float max, float default_position,
+                                       float skew_centre, VlmrUndoManager* undo_manager, const juce::String& name)
     : tree(node),
       value(node, undo_manager),
       range(make_range(min, max, skew_centre)),
@@ -36,7 +31,8 @@ ValueTreeParameter::ValueTreeParameter(juce::ValueTree node,
     // A stored value wins over the default, so loading a patch never resets settings.
     if (! tree.hasProperty(StateIds::value))
     {
-        const float default_value = range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, default_value01)));
+        const float default_value =
+            range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, default_value01)));
         tree.setProperty(StateIds::value, static_cast<double>(default_value), nullptr);
     }
 

@@ -11,7 +11,8 @@ bool BinaryImage::load(const juce::String& new_name)
         return false;
 
     const auto resource = EmbeddedResources::get_named(new_name.toRawUTF8());
-    auto decoded = resource.data != nullptr ? juce::ImageCache::getFromMemory(resource.data, resource.size) : juce::Image();
+    auto decoded =
+        resource.data != nullptr ? juce::ImageCache::getFromMemory(resource.data, resource.size) : juce::Image();
     if (! decoded.isValid())
     {
         log_static_error("Can't access binary image '" + new_name + "'");

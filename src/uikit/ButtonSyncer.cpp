@@ -13,7 +13,8 @@ bool is_on(float value01)
 } // namespace
 
 ButtonSyncer::ButtonSyncer(std::shared_ptr<FloatValue> value, juce::Button& button_to_sync, VlmrUndoManager* undo)
-    : button(&button_to_sync), value_syncer(value, undo)
+    : button(&button_to_sync),
+      value_syncer(value, undo)
 {
     // Not yet a listener: showing the current value writes nothing back.
     button_to_sync.setToggleState(is_on(value->get_value01()), juce::sendNotification);

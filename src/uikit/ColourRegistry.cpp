@@ -28,7 +28,7 @@ ColourRegistry& ColourRegistry::shared()
 
 void ColourRegistry::read(juce::InputStream& stream)
 {
-    while (!stream.isExhausted())
+    while (! stream.isExhausted())
         read_line(stream.readNextLine());
 }
 
@@ -41,7 +41,7 @@ void ColourRegistry::read_line(juce::String line)
 
     const auto key = line.substring(0, equals).trim();
     const auto value = line.substring(equals + 1).trim();
-    if (!valid_name(key))
+    if (! valid_name(key))
         return;
 
     if (const auto argb = parse_argb(value))
@@ -78,8 +78,8 @@ bool ColourRegistry::valid_name(const juce::String& text)
 {
     if (text.isEmpty())
         return false;
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-        if (!is_name_char(*p))
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (! is_name_char(*p))
             return false;
     return true;
 }
@@ -87,7 +87,7 @@ bool ColourRegistry::valid_name(const juce::String& text)
 std::optional<juce::uint32> ColourRegistry::parse_argb(const juce::String& text)
 {
     const auto digits = text.startsWith("0x") ? text.substring(2) : text;
-    if (digits.length() != 8 || !digits.containsOnly("0123456789abcdefABCDEF"))
+    if (digits.length() != 8 || ! digits.containsOnly("0123456789abcdefABCDEF"))
         return std::nullopt;
     return static_cast<juce::uint32>(digits.getHexValue32());
 }

@@ -6,7 +6,8 @@
 namespace vlmr
 {
 FloatValueSyncer::FloatValueSyncer(std::shared_ptr<FloatValue> value_to_sync, VlmrUndoManager* undo_manager)
-    : value(std::move(value_to_sync)), undo(undo_manager)
+    : value(std::move(value_to_sync)),
+      undo(undo_manager)
 {
     jassert(value != nullptr);
     // The wrapper posts host-thread changes, each with its own value, and skips them once this

@@ -13,14 +13,14 @@ int channels_of(juce::Image::PixelFormat format)
 {
     switch (format)
     {
-    case juce::Image::ARGB:
-        return 4;
-    case juce::Image::RGB:
-        return 3;
-    case juce::Image::SingleChannel:
-        return 1;
-    case juce::Image::UnknownFormat:
-        break;
+        case juce::Image::ARGB:
+            return 4;
+        case juce::Image::RGB:
+            return 3;
+        case juce::Image::SingleChannel:
+            return 1;
+        case juce::Image::UnknownFormat:
+            break;
     }
     return 0;
 }
@@ -28,7 +28,8 @@ int channels_of(juce::Image::PixelFormat format)
 std::vector<std::uint8_t> packed_pixels(const juce::Image& image, int channels)
 {
     const int width = image.getWidth(), height = image.getHeight();
-    std::vector<std::uint8_t> packed(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));
+    std::vector<std::uint8_t> packed(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                                     static_cast<size_t>(channels));
     const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::readOnly);
     auto* out = packed.data();
     for (int y = 0; y < height; ++y)
@@ -82,9 +83,10 @@ juce::Image rescale_avir(const juce::Image& source, int width, int height)
 
     juce::Image result(source.getFormat(), width, height, true);
     const auto packed_source = packed_pixels(source, channels);
-    std::vector<std::uint8_t> packed_result(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));
-    resize_packed_8bit(packed_source.data(), source.getWidth(), source.getHeight(),
-                       packed_result.data(), width, height, channels);
+    std::vector<std::uint8_t> packed_result(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                                            static_cast<size_t>(channels));
+    resize_packed_8bit(packed_source.data(), source.getWidth(), source.getHeight(), packed_result.data(), width, height,
+                       channels);
     unpack_pixels(packed_result, result, channels);
     if (source.getFormat() == juce::Image::ARGB)
         keep_premultiplied(result);
@@ -98,8 +100,7 @@ juce::Image rescale_stepwise(const juce::Image& source, int width, int height, c
     if (source.getWidth() == width && source.getHeight() == height)
         return source;
 
-    const auto rescale = [&on_step](const juce::Image& image, int w, int h)
-    {
+    const auto rescale = [&on_step](const juce::Image& image, int w, int h) {
         if (on_step)
             on_step(w, h);
         return image.rescaled(w, h, juce::Graphics::highResamplingQuality);

@@ -24,6 +24,5 @@ using RescaleStepObserver = std::function<void(int width, int height)>;
 // at once), each step a rescale with the framework's high resampling quality, then a last
 // rescale to exactly width x height. An image that already has the asked size is returned as
 // it is. 100 x 100 to 450 x 30 goes through 200 x 50 and 400 x 50.
-juce::Image rescale_stepwise(const juce::Image& source, int width, int height,
-                             const RescaleStepObserver& on_step = {});
+juce::Image rescale_stepwise(const juce::Image& source, int width, int height, const RescaleStepObserver& on_step = {});
 } // namespace vlmr

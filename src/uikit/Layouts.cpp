@@ -68,8 +68,9 @@ std::vector<Share> split_by_weight(const std::vector<float>& weights, int extent
     {
         int size = remaining;
         if (left > 1)
-            size = remaining_weight == 0.0f ? 0
-                                            : static_cast<int>((weight / remaining_weight) * static_cast<float>(remaining));
+            size = remaining_weight == 0.0f
+                       ? 0
+                       : static_cast<int>((weight / remaining_weight) * static_cast<float>(remaining));
         shares.push_back({ offset, size });
         remaining_weight -= weight;
         if (remaining_weight == 0.0f)
@@ -83,8 +84,7 @@ std::vector<Share> split_by_weight(const std::vector<float>& weights, int extent
 
 V_Layout::V_Layout(PluginUi* owner_editor, const LayoutParams& initial_params)
     : LayoutContainer(owner_editor, initial_params)
-{
-}
+{}
 
 void V_Layout::resized()
 {
@@ -93,8 +93,7 @@ void V_Layout::resized()
 
 H_Layout::H_Layout(PluginUi* owner_editor, const LayoutParams& initial_params)
     : LayoutContainer(owner_editor, initial_params)
-{
-}
+{}
 
 void H_Layout::resized()
 {
@@ -103,8 +102,7 @@ void H_Layout::resized()
 
 Layered_Layout::Layered_Layout(PluginUi* owner_editor, const LayoutParams& initial_params)
     : LayoutContainer(owner_editor, initial_params)
-{
-}
+{}
 
 void Layered_Layout::resized()
 {
@@ -115,8 +113,7 @@ void Layered_Layout::resized()
 
 FixedPosLayout::FixedPosLayout(PluginUi* owner_editor, const LayoutParams& initial_params)
     : LayoutContainer(owner_editor, initial_params)
-{
-}
+{}
 
 void FixedPosLayout::resized()
 {

@@ -3,7 +3,9 @@
 namespace vlmr
 {
 NamedColour::NamedColour(const juce::String& default_name, const ColourRegistry& registry_to_use)
-    : name(default_name), registry(&registry_to_use), resolved_for(default_name)
+    : name(default_name),
+      registry(&registry_to_use),
+      resolved_for(default_name)
 {
     resolve();
 }

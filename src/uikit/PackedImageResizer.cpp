@@ -42,7 +42,8 @@ AxisKernel make_axis_kernel(int source_length, int dest_length)
     const bool upscaling = scale > 1.0;
     // cutoff as a fraction of the source's Nyquist frequency; lengths in source pixels
     const double cutoff = upscaling ? 1.0 : AvirParameters::lp_flt_cutoff_mult * scale;
-    const double half_length = upscaling ? 0.25 * AvirParameters::int_flt_len : 0.5 * AvirParameters::lp_flt_base_len / cutoff;
+    const double half_length =
+        upscaling ? 0.25 * AvirParameters::int_flt_len : 0.5 * AvirParameters::lp_flt_base_len / cutoff;
     const double alpha = upscaling ? AvirParameters::int_flt_alpha : AvirParameters::lp_flt_alpha;
 
     AxisKernel kernel;
@@ -107,11 +108,11 @@ void resample_lines(const float* in, int count, int length, std::ptrdiff_t line_
 }
 } // namespace
 
-void resize_packed_8bit(const std::uint8_t* source, int source_width, int source_height,
-                        std::uint8_t* dest, int dest_width, int dest_height, int channels)
+void resize_packed_8bit(const std::uint8_t* source, int source_width, int source_height, std::uint8_t* dest,
+                        int dest_width, int dest_height, int channels)
 {
-    if (source == nullptr || dest == nullptr || channels < 1 || source_width < 1 || source_height < 1
-        || dest_width < 1 || dest_height < 1)
+    if (source == nullptr || dest == nullptr || channels < 1 || source_width < 1 || source_height < 1 ||
+        dest_width < 1 || dest_height < 1)
         return;
 
     const auto pixels = [](int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h); };
@@ -125,8 +126,8 @@ void resize_packed_8bit(const std::uint8_t* source, int source_width, int source
     if (dest_width != source_width)
     {
         std::vector<float> next(pixels(dest_width, source_height) * static_cast<size_t>(channels));
-        resample_lines(current.data(), source_height, source_width, width * ch, ch,
-                       next.data(), dest_width, dest_width * ch, ch, channels);
+        resample_lines(current.data(), source_height, source_width, width * ch, ch, next.data(), dest_width,
+                       dest_width * ch, ch, channels);
         current.swap(next);
         width = dest_width;
     }
@@ -135,8 +136,8 @@ void resize_packed_8bit(const std::uint8_t* source, int source_width, int source
         std::vector<float> next(pixels(width, dest_height) * static_cast<size_t>(channels));
         // columns are the lines here: a column starts one pixel along the row, its pixels
         // are one row apart
-        resample_lines(current.data(), width, source_height, ch, width * ch,
-                       next.data(), dest_height, ch, width * ch, channels);
+        resample_lines(current.data(), width, source_height, ch, width * ch, next.data(), dest_height, ch, width * ch,
+                       channels);
         current.swap(next);
     }
 

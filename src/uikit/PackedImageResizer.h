@@ -49,6 +49,6 @@ struct AvirParameters
 // Resizes `source` (source_width x source_height pixels of `channels` bytes) into `dest`
 // (dest_width x dest_height pixels, same channels), which must not overlap it. Does nothing
 // unless every size and the channel count are at least 1. Any thread; allocates.
-void resize_packed_8bit(const std::uint8_t* source, int source_width, int source_height,
-                        std::uint8_t* dest, int dest_width, int dest_height, int channels);
+void resize_packed_8bit(const std::uint8_t* source, int source_width, int source_height, std::uint8_t* dest,
+                        int dest_width, int dest_height, int channels);
 } // namespace vlmr

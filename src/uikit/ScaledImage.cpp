@@ -16,13 +16,12 @@ juce::Image load_resource_image(const juce::String& name)
 } // namespace
 
 ScaledImage::ScaledImage(const juce::String& resource_name)
-    : source(load_resource_image(resource_name)), scaled(source), high_quality(true)
-{
-}
+    : source(load_resource_image(resource_name)),
+      scaled(source),
+      high_quality(true)
+{}
 
-ScaledImage::ScaledImage(const juce::Image& source_image) : source(source_image), scaled(source), high_quality(false)
-{
-}
+ScaledImage::ScaledImage(const juce::Image& source_image) : source(source_image), scaled(source), high_quality(false) {}
 
 void ScaledImage::set_size(int width, int height)
 {

@@ -19,8 +19,7 @@ class SelectableLayout : public Layout, public Selectable
 public:
     explicit SelectableLayout(PluginUi* owner_ui, const LayoutParams& initial_params = {})
         : Layout(owner_ui, initial_params)
-    {
-    }
+    {}
 
     void paint(juce::Graphics& g) override
     {

@@ -5,9 +5,9 @@
 namespace vlmr
 {
 SyncableButton::SyncableButton(juce::Button& button_to_sync, Layoutable& layoutable)
-    : Syncable(layoutable), button(button_to_sync)
-{
-}
+    : Syncable(layoutable),
+      button(button_to_sync)
+{}
 
 void SyncableButton::bind(std::shared_ptr<PluginParam> new_param, VlmrUndoManager* undo)
 {

@@ -3,7 +3,8 @@
 namespace vlmr
 {
 TabbedLayout::TabbedLayout(PluginUi* owner_editor)
-    : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtTop), Layoutable(owner_editor, *this)
+    : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtTop),
+      Layoutable(owner_editor, *this)
 {
     setOutline(0);
     resized();

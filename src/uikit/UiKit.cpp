@@ -125,8 +125,7 @@ void UiKit::bind_syncables(const juce::ValueTree& context, const ParamRegistry& 
     // Collected first: a bind notifies the widget's click listeners, and code they run may
     // register or destroy components, which the map must not see mid-walk.
     std::vector<juce::Component::SafePointer<juce::Component>> in_map_order;
-    for (juce::HashMap<juce::String, juce::Component::SafePointer<juce::Component>>::Iterator entry(map);
-         entry.next();)
+    for (juce::HashMap<juce::String, juce::Component::SafePointer<juce::Component>>::Iterator entry(map); entry.next();)
         in_map_order.push_back(entry.getValue());
 
     for (auto& component : in_map_order)

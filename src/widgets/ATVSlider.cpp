@@ -45,7 +45,7 @@ void ATVSlider::stoppedDragging()
 
 juce::Colour ATVSlider::symbol_colour()
 {
-    if (!_is_enabled.get())
+    if (! _is_enabled.get())
         return disabled_clr.colour();
     return get_observer().hovered.get() ? hovered_clr.colour() : symbol_clr.colour();
 }
@@ -64,7 +64,7 @@ void ATVSlider::paint(juce::Graphics& g)
     g.drawEllipse(juce::Rectangle<float>(ring_size, ring_size).withCentre(centre), a * ring);
 
     const float amount = static_cast<float>(getValue());
-    if (!_is_enabled.get() || amount == 0.0f)
+    if (! _is_enabled.get() || amount == 0.0f)
         return;
     const float sweep = amount * juce::MathConstants<float>::pi; // clockwise from the top
     juce::Path pie;

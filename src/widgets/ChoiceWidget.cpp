@@ -11,7 +11,9 @@ constexpr int max_text_lines = 10;
 constexpr int menu_items_per_editor_height = 30;
 } // namespace
 
-ChoiceWidget::ChoiceWidget(PluginUi* owner_editor) : Layoutable(owner_editor, *this), Syncable(static_cast<Layoutable&>(*this))
+ChoiceWidget::ChoiceWidget(PluginUi* owner_editor)
+    : Layoutable(owner_editor, *this),
+      Syncable(static_cast<Layoutable&>(*this))
 {
     add_string_attribute("text_clr", text_clr.name);
     add_string_attribute("text_off_clr", text_off_clr.name);
@@ -96,7 +98,7 @@ void ChoiceWidget::paint(juce::Graphics& g)
     g.drawFittedText(shown, juce::Rectangle<float>(0.0f, 0.0f, width, text_height).toNearestInt(),
                      juce::Justification::centred, max_text_lines);
 
-    if (!as_switch_now && param != nullptr)
+    if (! as_switch_now && param != nullptr)
     {
         const int count = choices.size();
         const float first_left = (width - static_cast<float>(count) * dot_cell) / 2.0f;

@@ -84,8 +84,8 @@ void DialSliderStyle::paint_with_modulation(juce::Graphics& g, float value, floa
     fill_ring_segment(g, square, start_angle(dial_frac), end_angle, 1.0f - back_thick);
 
     // A thinner value ring runs along the middle of a wider background ring.
-    const float value_side = thick_back > 0.0f ? (1.0f - (thick_back - thick) / 2.0f) * square.getWidth()
-                                               : square.getWidth();
+    const float value_side =
+        thick_back > 0.0f ? (1.0f - (thick_back - thick) / 2.0f) * square.getWidth() : square.getWidth();
     const auto value_square = square.withSizeKeepingCentre(value_side, value_side);
     g.setColour(slider.value_colour_with_selection());
     if (slider.is_bipolar())

@@ -179,8 +179,7 @@ juce::Path TiltStyle::half_disc(float proportion) const
     path.startNewSubPath(centre.x, centre.y - r);
     path.addCentredArc(centre.x, centre.y, r, r, 0.0f, 0.0f, pi, false);
     path.closeSubPath();
-    path.applyTransform(
-        juce::AffineTransform::rotation((1.0f - (proportion * 0.8f + 0.1f)) * pi, centre.x, centre.y));
+    path.applyTransform(juce::AffineTransform::rotation((1.0f - (proportion * 0.8f + 0.1f)) * pi, centre.x, centre.y));
     return path;
 }
 

@@ -27,7 +27,7 @@ void FlatBarSliderStyle::configure_slider(SliderWidget& slider)
 void FlatBarSliderStyle::set_bounds(SliderWidget& slider, juce::Rectangle<float> area)
 {
     bounds = area;
-    vertical = !(area.getWidth() >= area.getHeight()); // a square bar lies horizontally
+    vertical = ! (area.getWidth() >= area.getHeight()); // a square bar lies horizontally
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
 }
 
@@ -37,7 +37,7 @@ juce::Rectangle<float> FlatBarSliderStyle::filled_part(float p, bool bipolar) co
     const float y = bounds.getY();
     const float w = bounds.getWidth();
     const float h = bounds.getHeight();
-    if (!bipolar)
+    if (! bipolar)
         return vertical ? juce::Rectangle<float>(x, y + (1.0f - p) * h, w, std::max(p * h, 0.0f))
                         : juce::Rectangle<float>(x, y, std::max(p * w, 0.0f), h);
     if (vertical)
@@ -93,7 +93,7 @@ void FlatBarSliderStyle::paint(juce::Graphics& g, float value, SliderWidget& sli
     g.setColour(enabled ? back : scale_rgb(back, unbound_disabled_back));
     g.fillRect(bounds);
 
-    if (!enabled)
+    if (! enabled)
         g.setColour(scale_rgb(slider.value_clr.colour().withSaturation(0.0f), unbound_disabled_value));
     else
         g.setColour(slider.selected ? slider.selected_clr.colour() : slider.value_clr.colour());

@@ -3,7 +3,8 @@
 namespace vlmr
 {
 LevelDisplay::LevelDisplay(PluginUi* owner_editor, std::shared_ptr<PeakMeter> peak_meter)
-    : Layoutable(owner_editor, *this), meter(std::move(peak_meter))
+    : Layoutable(owner_editor, *this),
+      meter(std::move(peak_meter))
 {
     add_float_attribute("n_leds", n_leds);
     add_string_attribute("active_clr", active_clr.name);
@@ -55,7 +56,7 @@ juce::Colour LevelDisplay::led_colour(bool lit, bool hot, bool clipped)
 {
     if (hot)
         return lit && clipped ? hot_clipped_clr.colour() : hot_clr.colour();
-    if (!lit)
+    if (! lit)
         return inactive_clr.colour();
     return clipped ? clipped_clr.colour() : active_clr.colour();
 }

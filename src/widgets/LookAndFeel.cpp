@@ -18,7 +18,7 @@ constexpr float separator_alpha = 0.3f;
 
 LookAndFeel::MenuItemText LookAndFeel::parse_menu_markers(const juce::String& text)
 {
-    if (!text.containsChar('%'))
+    if (! text.containsChar('%'))
         return { text, false, true };
     const auto without_percent = text.removeCharacters("%");
     const juce::String cross = juce::String::charToString(static_cast<juce::juce_wchar>(0xa7)); // '§'

@@ -43,8 +43,7 @@ public:
 
 private:
     void draw_menu_separator(juce::Graphics& g, juce::Rectangle<int> area);
-    void draw_item_mark(juce::Graphics& g, juce::Rectangle<float> icon_area, bool is_ticked,
-                        const MenuItemText& marks);
+    void draw_item_mark(juce::Graphics& g, juce::Rectangle<float> icon_area, bool is_ticked, const MenuItemText& marks);
     void draw_sub_menu_arrow(juce::Graphics& g, juce::Rectangle<int>& r);
 
     // The menu background's name never changes, so one handle resolves it once.

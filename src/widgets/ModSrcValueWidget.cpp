@@ -5,7 +5,8 @@
 namespace vlmr
 {
 ModSrcValueWidget::ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<IModSrc> mod_source)
-    : Layoutable(owner_editor, *this), source(std::move(mod_source))
+    : Layoutable(owner_editor, *this),
+      source(std::move(mod_source))
 {
     startTimer(poll_interval_ms);
 }

@@ -54,7 +54,7 @@ void RoseStyle::paint_with_modulation(juce::Graphics& g, float, float modulated,
 {
     fill_back(g);
     // The step divides by the point count: no points, no curve (and no division by zero).
-    if (!(n_points > 0.0f))
+    if (! (n_points > 0.0f))
         return;
     const float factor = min_fact + (max_fact - min_fact) * modulated;
     const float step = max_phi / n_points;
@@ -141,8 +141,8 @@ void SpiralStyle::paint_with_modulation(juce::Graphics& g, float, float modulate
     // Step and radius divide by the point count: without points only the circle is drawn.
     if (n_points > 0.0f)
     {
-        const int count = static_cast<int>((n_points - static_cast<float>(spiral_min_points)) * modulated)
-                          + spiral_min_points;
+        const int count =
+            static_cast<int>((n_points - static_cast<float>(spiral_min_points)) * modulated) + spiral_min_points;
         const float step = n_circles / n_points;
         juce::Path spiral;
         spiral.startNewSubPath(bounds.getCentre());
@@ -181,7 +181,7 @@ void MoireLinesStyle::paint_with_modulation(juce::Graphics& g, float, float modu
 {
     fill_back(g);
     // The line spacing divides by the line count.
-    if (!(n_lines > 0.0f))
+    if (! (n_lines > 0.0f))
         return;
     const auto square = inner_square();
     const float qx = square.getX();

@@ -19,7 +19,8 @@ float default_real_value(const FloatValue& value)
 } // namespace
 
 SliderSyncer::SliderSyncer(std::shared_ptr<FloatValue> value, juce::Slider& slider_to_sync, VlmrUndoManager* undo)
-    : slider(slider_to_sync), value_syncer(value, undo)
+    : slider(slider_to_sync),
+      value_syncer(value, undo)
 {
     value_syncer._on_float_value_changed.connect(*this, &SliderSyncer::show_value);
     // Shared: the slider may call these after a rebind has replaced this syncer.

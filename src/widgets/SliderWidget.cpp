@@ -19,7 +19,8 @@ bool wants_fine_steps(const juce::ModifierKeys& mods)
 } // namespace
 
 SliderWidget::SliderWidget(PluginUi* owner_editor, const std::shared_ptr<ISliderStyle>& initial_style)
-    : Layoutable(owner_editor, *this), Syncable(static_cast<Layoutable&>(*this))
+    : Layoutable(owner_editor, *this),
+      Syncable(static_cast<Layoutable&>(*this))
 {
     if (initial_style != nullptr)
         set_style(initial_style->clone());
@@ -57,7 +58,7 @@ bool SliderWidget::is_bipolar() const
 
 juce::Colour SliderWidget::value_colour_with_selection()
 {
-    if (!isEnabled())
+    if (! isEnabled())
         return grey_out(value_clr.colour());
     return selected ? selected_clr.colour() : value_clr.colour();
 }
@@ -118,7 +119,7 @@ void SliderWidget::mouseDown(const juce::MouseEvent& e)
 // state of the last left press: a right drag would move the slider away from its parameter.
 void SliderWidget::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!e.mods.isRightButtonDown())
+    if (! e.mods.isRightButtonDown())
         juce::Slider::mouseDrag(e);
 }
 

@@ -11,7 +11,9 @@ constexpr int max_text_lines = 10;
 } // namespace
 
 TextActionButton::TextActionButton(PluginUi* owner_editor, const juce::String& initial_text)
-    : Layoutable(owner_editor, *this), SyncableButton(*this, *this), text(initial_text)
+    : Layoutable(owner_editor, *this),
+      SyncableButton(*this, *this),
+      text(initial_text)
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);
@@ -29,7 +31,7 @@ void TextActionButton::resized()
 
 juce::Colour TextActionButton::state_colour(bool is_over, bool is_down)
 {
-    if (!enabled_with_parent(*this))
+    if (! enabled_with_parent(*this))
         return disabled_clr.colour();
     auto colour = text_clr.colour();
     if (is_over)

@@ -43,8 +43,7 @@ juce::Justification text_justification(float h_just, float v_just)
 
 UpperCaseFilter::UpperCaseFilter(int max_len, const juce::String& allowed_chars)
     : juce::TextEditor::LengthAndCharacterRestriction(max_len, allowed_chars)
-{
-}
+{}
 
 juce::String UpperCaseFilter::filterNewText(juce::TextEditor& editor, const juce::String& new_input)
 {
@@ -52,7 +51,8 @@ juce::String UpperCaseFilter::filterNewText(juce::TextEditor& editor, const juce
 }
 
 TextLabel::TextLabel(PluginUi* owner_editor, const juce::String& initial_text)
-    : Layoutable(owner_editor, *this), text(initial_text)
+    : Layoutable(owner_editor, *this),
+      text(initial_text)
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);
@@ -107,7 +107,7 @@ float TextLabel::font_height() const
 
 void TextLabel::mouseDown(const juce::MouseEvent& e)
 {
-    if (!hits(text_area, e.position))
+    if (! hits(text_area, e.position))
         return;
     SafeEmitter emitter(this);
     if (emitter.emit(on_mouse_down))
@@ -138,7 +138,7 @@ void TextLabel::paint_label(juce::Graphics& g)
     g.setFont(font.withHeight(font_height()));
     const auto bounds = getLocalBounds();
     const auto& shown = getText();
-    if (shown.isNotEmpty() && isVisible() && !bounds.isEmpty())
+    if (shown.isNotEmpty() && isVisible() && ! bounds.isEmpty())
     {
         juce::GlyphArrangement glyphs;
         glyphs.addFittedText(g.getCurrentFont(), shown, 0.0f, 0.0f, static_cast<float>(bounds.getWidth()),

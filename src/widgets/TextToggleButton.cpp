@@ -14,7 +14,9 @@ constexpr float circle_text_gap = 2.0f;
 constexpr float underline_extra_width = 0.1f;
 } // namespace
 
-TextToggleButton::TextToggleButton(PluginUi* owner_editor) : Layoutable(owner_editor, *this), SyncableButton(*this, *this)
+TextToggleButton::TextToggleButton(PluginUi* owner_editor)
+    : Layoutable(owner_editor, *this),
+      SyncableButton(*this, *this)
 {
     add_string_attribute("text", text);
     add_string_attribute("on_text", on_text);
@@ -69,7 +71,7 @@ void TextToggleButton::apply_attributes()
 
 juce::String TextToggleButton::get_tooltip()
 {
-    if (!getToggleState() && tooltip_off.isNotEmpty())
+    if (! getToggleState() && tooltip_off.isNotEmpty())
         return tooltip_off;
     const auto ordinary = Layoutable::get_tooltip();
     return ordinary.isNotEmpty() ? ordinary : "Button state is set to: " + getButtonText();
@@ -96,7 +98,7 @@ void TextToggleButton::StateMessages::buttonStateChanged(juce::Button*)
 
 juce::Colour TextToggleButton::state_colour(bool is_over, bool is_down)
 {
-    if (!enabled_with_parent(*this))
+    if (! enabled_with_parent(*this))
         return disabled_clr.colour();
     const bool on = getToggleState();
     if (is_down)

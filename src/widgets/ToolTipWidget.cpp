@@ -21,7 +21,9 @@ PointerProbe PointerProbe::desktop()
     probe.component_under_mouse = [] {
         return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
     };
-    probe.any_button_down = [] { return juce::Desktop::getInstance().getMainMouseSource().getCurrentModifiers().isAnyMouseButtonDown(); };
+    probe.any_button_down = [] {
+        return juce::Desktop::getInstance().getMainMouseSource().getCurrentModifiers().isAnyMouseButtonDown();
+    };
 #if JUCE_LINUX
     probe.is_foreground = window_is_showing;
 #else
@@ -31,7 +33,9 @@ PointerProbe PointerProbe::desktop()
 }
 
 ToolTipWidget::ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings_file, PointerProbe pointer_probe)
-    : TextLabel(owner_editor, {}), settings(settings_file), probe(std::move(pointer_probe))
+    : TextLabel(owner_editor, {}),
+      settings(settings_file),
+      probe(std::move(pointer_probe))
 {
     startTimer(poll_interval_ms);
 }
@@ -48,8 +52,8 @@ void ToolTipWidget::timerCallback()
 
 bool ToolTipWidget::frozen(juce::Component& hovered) const
 {
-    return hovered.getTopLevelComponent() != getTopLevelComponent() || !probe.is_foreground(*this)
-        || probe.any_button_down();
+    return hovered.getTopLevelComponent() != getTopLevelComponent() || ! probe.is_foreground(*this) ||
+           probe.any_button_down();
 }
 
 void ToolTipWidget::update_from_pointer()
@@ -68,7 +72,7 @@ void ToolTipWidget::update_from_pointer()
         set_text({});
         return;
     }
-    if (!hovered->isCurrentlyBlockedByAnotherModalComponent())
+    if (! hovered->isCurrentlyBlockedByAnotherModalComponent())
         set_text(layoutable->get_tooltip());
 }
 

@@ -2,16 +2,15 @@
 
 namespace vlmr
 {
-UserMessageWidget::UserMessageWidget(PluginUi* owner_editor) : TextLabel(owner_editor, {})
-{
-}
+UserMessageWidget::UserMessageWidget(PluginUi* owner_editor) : TextLabel(owner_editor, {}) {}
 
 void UserMessageWidget::connect(const UserMessage& channel)
 {
     channel_impl = channel.get_impl();
     // The weak reference is made here, on the message thread; another thread only copies it.
     const juce::Component::SafePointer<UserMessageWidget> self(this);
-    channel_impl->_on_message.connect(*this, [self](UserMessage::Msg message) { show_on_message_thread(self, message); });
+    channel_impl->_on_message.connect(*this,
+                                      [self](UserMessage::Msg message) { show_on_message_thread(self, message); });
 }
 
 void UserMessageWidget::show_on_message_thread(juce::Component::SafePointer<UserMessageWidget> line,

@@ -55,7 +55,8 @@ TEST(MatchesWildcard, ComparesEndingsIgnoringCase)
 TEST(FilterByWildcards, KeepsOrderAndListsEachNameOnce)
 {
     const juce::StringArray names { "b.wav", "a.txt", "c.WAV", "d.flac" };
-    EXPECT_EQ(filter_by_wildcards(names, { "*.wav", ".WAV", ".flac" }), juce::StringArray({ "b.wav", "c.WAV", "d.flac" }));
+    EXPECT_EQ(filter_by_wildcards(names, { "*.wav", ".WAV", ".flac" }),
+              juce::StringArray({ "b.wav", "c.WAV", "d.flac" }));
     EXPECT_EQ(filter_by_wildcards(names, {}), names);
 }
 
@@ -74,7 +75,8 @@ TEST_F(FileUtilsFolder, ListsFilesSortedByCodePointWithoutHiddenOnes)
     touch(".hidden.wav");
     touch("sub/inner.wav");
 
-    EXPECT_EQ(list_files(root, false, true), juce::StringArray(path_of("B.wav"), path_of("b10.wav"), path_of("b9.wav")));
+    EXPECT_EQ(list_files(root, false, true),
+              juce::StringArray(path_of("B.wav"), path_of("b10.wav"), path_of("b9.wav")));
     EXPECT_EQ(list_files(root, true, true),
               juce::StringArray(path_of("B.wav"), path_of("b10.wav"), path_of("b9.wav"), path_of("sub/inner.wav")));
     EXPECT_EQ(list_matching_files(root, true, { ".wav" }).size(), 4);
@@ -140,10 +142,14 @@ TEST_F(FileUtilsFolder, VersionedNamesCountOnFromTrailingDigits)
         const char* expected;
     };
     const Case cases[] = {
-        { "Kick.Brimvale", "Kick 2.Brimvale" },   { "Taken.Brimvale", "Taken 3.Brimvale" },
-        { "Kick 7.Brimvale", "Kick 8.Brimvale" }, { "Kick12.Brimvale", "Kick13.Brimvale" },
-        { "Kick 007.wav", "Kick 7.wav" },         { "Kick", "Kick 2" },
-        { "v1.2.wav", "v1.3.wav" },               { "a: b.wav", "a: b 2.wav" },
+        { "Kick.Brimvale", "Kick 2.Brimvale" },
+        { "Taken.Brimvale", "Taken 3.Brimvale" },
+        { "Kick 7.Brimvale", "Kick 8.Brimvale" },
+        { "Kick12.Brimvale", "Kick13.Brimvale" },
+        { "Kick 007.wav", "Kick 7.wav" },
+        { "Kick", "Kick 2" },
+        { "v1.2.wav", "v1.3.wav" },
+        { "a: b.wav", "a: b 2.wav" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(versioned_file(touch(c.given)), path_of(c.expected)) << c.given;

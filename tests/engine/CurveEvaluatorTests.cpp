@@ -33,12 +33,32 @@ TEST(CurveEvaluator, EvaluatesAtAndBetweenPoints)
     };
     const Case cases[] = {
         { "empty curve is its level", {}, 0.3f, true, { { 0.0f, 0.3f }, { 5.0f, 0.3f }, { 2000.0f, 0.3f } } },
-        { "one point holds everywhere", { { 0.2f, 0.5f } }, 0.0f, false, { { 0.0f, 0.5f }, { 0.2f, 0.5f }, { 9.0f, 0.5f } } },
-        { "ramp then the added end holds", { { 0.0f, 0.0f }, { 1.0f, 1.0f } }, 0.0f, false, { { 0.5f, 0.5f }, { 2.0f, 1.0f } } },
-        { "equal times make a step", { { 0.1f, 0.2f }, { 0.1f, 0.8f }, { 0.2f, 0.8f } }, 0.0f, false, { { 0.1f, 0.2f }, { 0.15f, 0.8f } } },
+        { "one point holds everywhere",
+          { { 0.2f, 0.5f } },
+          0.0f,
+          false,
+          { { 0.0f, 0.5f }, { 0.2f, 0.5f }, { 9.0f, 0.5f } } },
+        { "ramp then the added end holds",
+          { { 0.0f, 0.0f }, { 1.0f, 1.0f } },
+          0.0f,
+          false,
+          { { 0.5f, 0.5f }, { 2.0f, 1.0f } } },
+        { "equal times make a step",
+          { { 0.1f, 0.2f }, { 0.1f, 0.8f }, { 0.2f, 0.8f } },
+          0.0f,
+          false,
+          { { 0.1f, 0.2f }, { 0.15f, 0.8f } } },
         { "level clamps to 0", { { 0.3f, -0.5f } }, 0.2f, true, { { 0.0f, 0.0f }, { 0.3f, 0.0f }, { 8.0f, 0.0f } } },
-        { "level added, clamped to 1", { { 0.0f, 0.5f }, { 1.0f, 0.9f } }, 0.5f, true, { { 0.0f, 1.0f }, { 1.0f, 1.0f } } },
-        { "unclamped values stay bipolar", { { 0.0f, -1.0f }, { 2.0f, 1.0f } }, 0.0f, false, { { 0.5f, -0.5f }, { 1.0f, 0.0f } } },
+        { "level added, clamped to 1",
+          { { 0.0f, 0.5f }, { 1.0f, 0.9f } },
+          0.5f,
+          true,
+          { { 0.0f, 1.0f }, { 1.0f, 1.0f } } },
+        { "unclamped values stay bipolar",
+          { { 0.0f, -1.0f }, { 2.0f, 1.0f } },
+          0.0f,
+          false,
+          { { 0.5f, -0.5f }, { 1.0f, 0.0f } } },
     };
     for (const auto& c : cases)
     {
@@ -67,7 +87,8 @@ TEST(CurveEvaluator, MendsCorruptPoints)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    auto e = make({ { nan, 0.5f }, { 0.5f, inf }, { 0.2f, 0.4f }, { 0.1f, nan }, { 5000.0f, -7.0f }, { -3.0f, 0.1f } }, 0.0f, false);
+    auto e = make({ { nan, 0.5f }, { 0.5f, inf }, { 0.2f, 0.4f }, { 0.1f, nan }, { 5000.0f, -7.0f }, { -3.0f, 0.1f } },
+                  0.0f, false);
     // Kept, sorted by t: (-3 -> 0, 0.1), (0.2, 0.4), (5000 -> 1000, -7 -> -1).
     EXPECT_EQ(e.get_source_points(), 3);
     EXPECT_FLOAT_EQ(e.value_at(0.0f), 0.1f);

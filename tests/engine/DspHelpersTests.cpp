@@ -48,7 +48,11 @@ struct LadderByHand
         const float s2 = b * s[2] + a * s[1] + c * s1;
         const float s3 = b * s[3] + a * s[2] + c * s2;
         const float s4 = b * s[4] + a * s[3] + c * s3;
-        s[0] = u; s[1] = s1; s[2] = s2; s[3] = s3; s[4] = s4;
+        s[0] = u;
+        s[1] = s1;
+        s[2] = s2;
+        s[3] = s3;
+        s[4] = s4;
         return 1.2f * s2;
     }
 };

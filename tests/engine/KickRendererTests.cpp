@@ -1,5 +1,5 @@
-#include "support/KickRenderReference.h"
 #include "engine/KickRenderer.h"
+#include "support/KickRenderReference.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -165,8 +165,8 @@ TEST(KickRenderer, CrossfadeWeightsAreLinearAndCentred)
         float in, out;
     };
     const Case cases[] = {
-        { 1.0f, 0.5f, 0.5, 0.0f, 1.0f },   { 1.0f, 0.5f, 0.75, 0.0f, 1.0f }, { 1.0f, 0.5f, 0.875, 0.25f, 0.75f },
-        { 1.0f, 0.5f, 1.0, 0.5f, 0.5f },   { 1.0f, 0.5f, 1.25, 1.0f, 0.0f }, { 1.0f, 0.5f, 2.0, 1.0f, 0.0f },
+        { 1.0f, 0.5f, 0.5, 0.0f, 1.0f },   { 1.0f, 0.5f, 0.75, 0.0f, 1.0f },       { 1.0f, 0.5f, 0.875, 0.25f, 0.75f },
+        { 1.0f, 0.5f, 1.0, 0.5f, 0.5f },   { 1.0f, 0.5f, 1.25, 1.0f, 0.0f },       { 1.0f, 0.5f, 2.0, 1.0f, 0.0f },
         { 0.25f, 0.0f, 0.25, 0.0f, 1.0f }, { 0.25f, 0.0f, 0.2500001, 1.0f, 0.0f },
     };
     for (const auto& c : cases)
@@ -252,7 +252,10 @@ TEST(KickRenderer, StagesActAsSwitchedByTheirInputs)
     const auto out = render_fast(dry, rate);
     const auto& transient = *dry.playback[0];
     for (int w = 0; w < 200; ++w)
-        ASSERT_FLOAT_EQ(out[w], juce::jlimit(-1.0f, 1.0f, interpolate_cubic(transient.get_samples(), w * transient.get_rate() / rate, transient.get_length()))) << w;
+        ASSERT_FLOAT_EQ(out[w], juce::jlimit(-1.0f, 1.0f,
+                                             interpolate_cubic(transient.get_samples(), w * transient.get_rate() / rate,
+                                                               transient.get_length())))
+            << w;
 
     // Clip off lets samples pass full scale.
     auto loud = base;
@@ -457,8 +460,10 @@ TEST(KickRenderer, GoldenRendersStayTheSame)
             ASSERT_EQ(expected.rms.size(), actual.rms.size()) << c.name << " " << rate;
             for (size_t i = 0; i < actual.rms.size(); ++i)
             {
-                EXPECT_NEAR(actual.rms[i], expected.rms[i], golden_tolerance) << c.name << " " << rate << " segment " << i;
-                EXPECT_NEAR(actual.samples[i], expected.samples[i], golden_tolerance) << c.name << " " << rate << " segment " << i;
+                EXPECT_NEAR(actual.rms[i], expected.rms[i], golden_tolerance)
+                    << c.name << " " << rate << " segment " << i;
+                EXPECT_NEAR(actual.samples[i], expected.samples[i], golden_tolerance)
+                    << c.name << " " << rate << " segment " << i;
             }
         }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "modulation/VoskCurve.h"
 #include "engine/VoskSynth.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
 #include "modulation/CurveTable.h"
 #include "modulation/ModStateRig.h"
+#include "modulation/VoskCurve.h"
 #include "state/PluginParam.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +84,8 @@ struct KickSynthRig
 
         set_plain("master_gain", 1.0f);
         set_value01("velocity_on", 0.0f);
-        synth = std::make_unique<VoskSynth>(num_voices, mod.provider, mod.params, curves, waves, [this](int part) {
-            return audible[static_cast<size_t>(part)];
-        });
+        synth = std::make_unique<VoskSynth>(num_voices, mod.provider, mod.params, curves, waves,
+                                            [this](int part) { return audible[static_cast<size_t>(part)]; });
         for (int i = 0; i < num_voices; ++i)
             synth->add_voice(new VoskVoice(*synth));
         keeper = std::make_shared<EnvelopeKeeper>("keeper", *synth);

@@ -37,36 +37,36 @@ thread_local vlmr::test::ScopedLockProbe::Counts counts;
 // The C library's own implementations, reached under names the replacements below do not take.
 extern "C"
 {
-int brimvale_real_mutex_lock(pthread_mutex_t* mutex);
-__asm__(".symver brimvale_real_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
-int __sched_yield() noexcept;
-int __nanosleep(const struct timespec* duration, struct timespec* remaining);
+    int brimvale_real_mutex_lock(pthread_mutex_t* mutex);
+    __asm__(".symver brimvale_real_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
+    int __sched_yield() noexcept;
+    int __nanosleep(const struct timespec* duration, struct timespec* remaining);
 
-int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
-{
-    if (probing)
+    int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
     {
-        record_mutex(mutex);
-        if (pthread_mutex_trylock(mutex) == 0)
-            return 0;
-        ++counts.contended;
+        if (probing)
+        {
+            record_mutex(mutex);
+            if (pthread_mutex_trylock(mutex) == 0)
+                return 0;
+            ++counts.contended;
+        }
+        return brimvale_real_mutex_lock(mutex);
     }
-    return brimvale_real_mutex_lock(mutex);
-}
 
-int sched_yield() noexcept
-{
-    if (probing)
-        ++counts.yields;
-    return __sched_yield();
-}
+    int sched_yield() noexcept
+    {
+        if (probing)
+            ++counts.yields;
+        return __sched_yield();
+    }
 
-int nanosleep(const struct timespec* duration, struct timespec* remaining)
-{
-    if (probing)
-        ++counts.sleeps;
-    return __nanosleep(duration, remaining);
-}
+    int nanosleep(const struct timespec* duration, struct timespec* remaining)
+    {
+        if (probing)
+            ++counts.sleeps;
+        return __nanosleep(duration, remaining);
+    }
 }
 
 #endif

@@ -3,13 +3,13 @@
 #include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
 #include "engine/VoskVoice.h"
-#include "modulation/Voice.h"
-#include "modulation/VoskCurve.h"
 #include "engine/WaveState.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcProvider.h"
 #include "modulation/ModStripState.h"
+#include "modulation/Voice.h"
+#include "modulation/VoskCurve.h"
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
@@ -53,8 +53,9 @@ TEST(VoskModel, StartsWithTheInitPatchItsPartsInOrderAndAnEmptyHistory)
     InstanceRig rig(0.0);
     auto& model = rig.model();
     const auto parts = model.the_state->get_parts_tree();
-    EXPECT_EQ(child_types(parts).joinIntoString(","),
-              "mod_strip,MODS,Gain_Curve,Sat_Curve,Pitch_Curve,Cutoff_Curve,Reso_Curve,Dirt_Curve,WAVE_1,WAVE_2,WAVE_3");
+    EXPECT_EQ(
+        child_types(parts).joinIntoString(","),
+        "mod_strip,MODS,Gain_Curve,Sat_Curve,Pitch_Curve,Cutoff_Curve,Reso_Curve,Dirt_Curve,WAVE_1,WAVE_2,WAVE_3");
     EXPECT_EQ(model.the_state->get_patch_name(), "INIT");
     EXPECT_EQ(model.the_state->loaded_patch_file, installed_init_patch().getFullPathName());
     EXPECT_FALSE(model.undo_manager->canUndo());
@@ -74,7 +75,8 @@ TEST(VoskModel, StartsWithTheInitPatchItsPartsInOrderAndAnEmptyHistory)
         EXPECT_NE(model.mod_src_provider->find(get_object_id(source)), nullptr);
     EXPECT_EQ(parts.getChildWithName(StateIds::MODS).getNumChildren(), 6);
     for (int index = 0; index < 3; ++index)
-        EXPECT_GT(model.get_wave_part(index)->get_playback()->get_length(), 0) << model.get_wave_part(index)->id.toString();
+        EXPECT_GT(model.get_wave_part(index)->get_playback()->get_length(), 0)
+            << model.get_wave_part(index)->id.toString();
     EXPECT_EQ(model.value_to_string("master_gain", 0.5f), "");
 }
 
@@ -127,8 +129,8 @@ TEST(VoskModel, MuteAndSoloDecideWhichPartsSound)
     auto& model = rig.model();
     for (const auto& c : cases)
     {
-        for (const auto* id : { "wave_1_mute", "wave_2_mute", "wave_3_mute", "wave_1_solo", "wave_2_solo",
-                                "wave_3_solo" })
+        for (const auto* id :
+             { "wave_1_mute", "wave_2_mute", "wave_3_mute", "wave_1_solo", "wave_2_solo", "wave_3_solo" })
             set_param(model, id, 0.0f);
         for (const auto* id : c.on)
             set_param(model, id, 1.0f);

@@ -50,10 +50,14 @@ TEST(PathTranslation, LeavesEveryOtherPathAsItIs)
 TEST(PathTranslation, NamePartDropsFoldersOfEitherPlatformAndTheExtension)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "C:\\Samples\\kick.wav", "kick" },   { "/home/me/kick.wav", "kick" },
-        { "/home/me\\mixed/deep.kick.aiff", "deep.kick" }, { ".hidden", ".hidden" },
-        { "/x/.hidden", ".hidden" },           { "noext", "noext" },
-        { "/x/folder/", "" },                  { "", "" },
+        { "C:\\Samples\\kick.wav", "kick" },
+        { "/home/me/kick.wav", "kick" },
+        { "/home/me\\mixed/deep.kick.aiff", "deep.kick" },
+        { ".hidden", ".hidden" },
+        { "/x/.hidden", ".hidden" },
+        { "noext", "noext" },
+        { "/x/folder/", "" },
+        { "", "" },
     };
     for (const auto& [path, name] : cases)
         EXPECT_EQ(source_name_of(path), juce::String(name)) << path;

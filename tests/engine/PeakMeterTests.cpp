@@ -70,7 +70,11 @@ TEST(PeakMeter, DisplayPositionsOnTheDecibelScale)
         float level;
         float position;
     };
-    const Case cases[] = { { 0.0f, 0.0f }, { 1e-6f, 0.0f }, { 1.0f, (60.0f + 3.0103f) / 72.0f }, { 4.0f, 1.0f }, { 0.001f, (60.0f - 60.0f + 3.0103f) / 72.0f } };
+    const Case cases[] = { { 0.0f, 0.0f },
+                           { 1e-6f, 0.0f },
+                           { 1.0f, (60.0f + 3.0103f) / 72.0f },
+                           { 4.0f, 1.0f },
+                           { 0.001f, (60.0f - 60.0f + 3.0103f) / 72.0f } };
     PeakMeter meter(1.0f);
     for (const auto& c : cases)
     {

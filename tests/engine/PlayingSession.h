@@ -2,13 +2,13 @@
 
 #include "InstanceRig.h"
 
-#include "modulation/VoskCurve.h"
 #include "engine/VoskSynth.h"
 #include "engine/WaveState.h"
 #include "foundation/LockWithCounter.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcRegistry.h"
 #include "modulation/ModStripState.h"
+#include "modulation/VoskCurve.h"
 #include "state/TheState.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -46,8 +46,9 @@ struct Score
             int& ons = note_ons[static_cast<size_t>(b)];
             auto at = [&] { return random.nextInt(block_size); };
             auto note_on = [&](int channel, int note, int position) {
-                midi.addEvent(juce::MidiMessage::noteOn(channel, note, static_cast<juce::uint8>(1 + random.nextInt(127))),
-                              position);
+                midi.addEvent(
+                    juce::MidiMessage::noteOn(channel, note, static_cast<juce::uint8>(1 + random.nextInt(127))),
+                    position);
                 ++ons;
             };
             if (b % 8 == 0)
@@ -63,8 +64,8 @@ struct Score
             {
                 const int channel = 1 + random.nextInt(16), note = random.nextInt(128);
                 if (random.nextBool())
-                    midi.addEvent(juce::MidiMessage::noteOff(channel, note, static_cast<juce::uint8>(random.nextInt(128))),
-                                  at());
+                    midi.addEvent(
+                        juce::MidiMessage::noteOff(channel, note, static_cast<juce::uint8>(random.nextInt(128))), at());
                 else
                     midi.addEvent(juce::MidiMessage::noteOn(channel, note, static_cast<juce::uint8>(0)), at());
             }
@@ -127,7 +128,9 @@ public:
     };
 
     explicit PlayingSession(double rate = InstanceRig::default_rate, juce::int64 seed = 1)
-        : rig(rate), score(512, InstanceRig::block_size, seed), random(seed)
+        : rig(rate),
+          score(512, InstanceRig::block_size, seed),
+          random(seed)
     {
         write_waves();
         save_states();
@@ -192,13 +195,30 @@ public:
     {
         switch (step++ % 10)
         {
-            case 0: case 1: case 2: case 3: automate(); break;
-            case 4: edit_curve(); break;
-            case 5: change_wave(); break;
-            case 6: restore_state(); break;
-            case 7: force_render(); break;
-            case 8: model().set_auto_play(! model().is_auto_playing()); break;
-            default: automate(); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                automate();
+                break;
+            case 4:
+                edit_curve();
+                break;
+            case 5:
+                change_wave();
+                break;
+            case 6:
+                restore_state();
+                break;
+            case 7:
+                force_render();
+                break;
+            case 8:
+                model().set_auto_play(! model().is_auto_playing());
+                break;
+            default:
+                automate();
+                break;
         }
         pump_messages(2);
     }
@@ -287,7 +307,9 @@ private:
         {
             juce::AudioBuffer<float> samples_out(1, 2000 + 3000 * k);
             for (int i = 0; i < samples_out.getNumSamples(); ++i)
-                samples_out.setSample(0, i, std::sin(0.02f * static_cast<float>(i * (k + 1))) * std::exp(-0.001f * static_cast<float>(i)));
+                samples_out.setSample(0, i,
+                                      std::sin(0.02f * static_cast<float>(i * (k + 1))) *
+                                          std::exp(-0.001f * static_cast<float>(i)));
             // The runner's own temporary home: parallel runners never share it.
             const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
                                   .getChildFile("playing_session_" + juce::String(k) + ".wav");

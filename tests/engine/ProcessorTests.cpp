@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-#include <xmmintrin.h>
 #include <vector>
+#include <xmmintrin.h>
 
 namespace vlmr::test
 {
@@ -103,8 +103,8 @@ juce::MidiBuffer events_at(std::initializer_list<int> positions)
 
 juce::ValueTree state_tree(const juce::MemoryBlock& blob)
 {
-    const auto text = juce::String::fromUTF8(static_cast<const char*>(blob.getData()) + 8,
-                                             static_cast<int>(blob.getSize()) - 9);
+    const auto text =
+        juce::String::fromUTF8(static_cast<const char*>(blob.getData()) + 8, static_cast<int>(blob.getSize()) - 9);
     return juce::ValueTree::fromXml(text);
 }
 

@@ -73,9 +73,16 @@ public:
         }
         switch (phase)
         {
-            case PlayingSession::Phase::before_automation: mark(); break;
-            case PlayingSession::Phase::before_block: add(automation); mark(); break;
-            case PlayingSession::Phase::after_block: add(block); break;
+            case PlayingSession::Phase::before_automation:
+                mark();
+                break;
+            case PlayingSession::Phase::before_block:
+                add(automation);
+                mark();
+                break;
+            case PlayingSession::Phase::after_block:
+                add(block);
+                break;
         }
     }
 
@@ -106,7 +113,6 @@ private:
                 tally.mutexes.push_back(now.mutexes[i]);
         untracked = now.untracked_mutexes;
     }
-
 
     std::optional<ScopedAllocationCounter> allocations;
     std::optional<ScopedLockProbe> locks;
@@ -156,7 +162,8 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
     EXPECT_GE(done.restores, 12);
     EXPECT_GT(done.curve_edits, 5);
     EXPECT_GT(done.wave_loads, 5);
-    EXPECT_GT(session.model().get_synth()->get_render_id(), renders_before + 10) << "kicks were re-rendered while playing";
+    EXPECT_GT(session.model().get_synth()->get_render_id(), renders_before + 10)
+        << "kicks were re-rendered while playing";
 
     const auto& block = meter.block;
     EXPECT_EQ(block.allocations, 0u);

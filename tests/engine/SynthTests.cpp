@@ -99,8 +99,8 @@ TEST_F(SynthTest, ANewNoteChokesTheSoundingVoiceOver50Samples)
     {
         int sample;
         float factor;
-    } table[] { { 0, 1.0f }, { 1, 0.98f }, { 2, 0.96f }, { 10, 0.8f }, { 25, 0.5f }, { 49, 0.02f }, { 50, 0.0f },
-                { 51, 0.0f }, { 199, 0.0f } };
+    } table[] { { 0, 1.0f },   { 1, 0.98f }, { 2, 0.96f }, { 10, 0.8f }, { 25, 0.5f },
+                { 49, 0.02f }, { 50, 0.0f }, { 51, 0.0f }, { 199, 0.0f } };
     for (const auto& row : table)
         EXPECT_NEAR(out[static_cast<size_t>(1000 + row.sample)], 1.0f + row.factor, 2.0e-6f) << row.sample;
     EXPECT_FLOAT_EQ(out[999], 1.0f);
@@ -112,9 +112,9 @@ TEST_F(SynthTest, ANewNoteChokesTheSoundingVoiceOver50Samples)
 TEST_F(SynthTest, AChokeThatRunsGoesOnWhenAThirdNoteStarts)
 {
     rig.use_constant_kick(20000);
-    const auto out = rig.play(1300, { { 0, KickSynthRig::note_on(60) },
-                                      { 1000, KickSynthRig::note_on(62) },
-                                      { 1040, KickSynthRig::note_on(64) } });
+    const auto out = rig.play(
+        1300,
+        { { 0, KickSynthRig::note_on(60) }, { 1000, KickSynthRig::note_on(62) }, { 1040, KickSynthRig::note_on(64) } });
     // The third note comes 40 samples into the first fade: 20 would fall in the same
     // 32-sample stretch as the second note, which the framework does not split.
     for (int j = 0; j < 60; ++j)
@@ -134,9 +134,12 @@ TEST_F(SynthTest, VelocityGainFollowsTheNoteWhenVelocityIsOn)
         int velocity;
         float gain;
     } table[] {
-        { 0.0f, 64, 1.0f },           { 0.5f, 64, 1.0f }, // exactly 0.5 is off
-        { 1.0f, 127, 1.0f },          { 1.0f, 64, 8192.0f / 16383.0f },
-        { 1.0f, 100, 12872.0f / 16383.0f }, { 1.0f, 1, 128.0f / 16383.0f },
+        { 0.0f, 64, 1.0f },
+        { 0.5f, 64, 1.0f }, // exactly 0.5 is off
+        { 1.0f, 127, 1.0f },
+        { 1.0f, 64, 8192.0f / 16383.0f },
+        { 1.0f, 100, 12872.0f / 16383.0f },
+        { 1.0f, 1, 128.0f / 16383.0f },
     };
     EXPECT_EQ(rig.voice(0).get_velocity_gain(), -1.0f) << "before the first note";
     for (const auto& row : table)
@@ -267,8 +270,10 @@ TEST_F(SynthTest, AKickOfMSamplesSoundsForMMinusOne)
 
 TEST_F(SynthTest, OnlyChannelOnesPitchWheelIsTheMasterPitchBend)
 {
-    rig.play(256, { { 0, juce::MidiMessage::pitchWheel(2, 0) }, { 40, juce::MidiMessage::pitchWheel(1, 16383) },
-                    { 80, juce::MidiMessage::pitchWheel(1, 0) }, { 120, juce::MidiMessage::pitchWheel(1, 8192) } });
+    rig.play(256, { { 0, juce::MidiMessage::pitchWheel(2, 0) },
+                    { 40, juce::MidiMessage::pitchWheel(1, 16383) },
+                    { 80, juce::MidiMessage::pitchWheel(1, 0) },
+                    { 120, juce::MidiMessage::pitchWheel(1, 8192) } });
     ASSERT_EQ(rig.keeper->master_bends.size(), 3u);
     EXPECT_FLOAT_EQ(rig.keeper->master_bends[0], 8191.0f / 8192.0f);
     EXPECT_FLOAT_EQ(rig.keeper->master_bends[1], -1.0f);
@@ -325,12 +330,11 @@ TEST_F(SynthTest, RenderingNotesChokesAndRampsAllocatesNothingOnTheRenderingThre
 {
     rig.set_value01("velocity_on", 1.0f);
     rig.use_constant_kick(5000);
-    const std::vector<Event> pattern { { 0, KickSynthRig::note_on(60, 100) },
-                                       { 300, KickSynthRig::note_off(60) },
-                                       { 700, KickSynthRig::note_on(62, 40) },
-                                       { 900, KickSynthRig::note_off(62) },
-                                       { 1500, juce::MidiMessage::pitchWheel(3, 100) },
-                                       { 1600, juce::MidiMessage::controllerEvent(1, 1, 3) } };
+    const std::vector<Event> pattern {
+        { 0, KickSynthRig::note_on(60, 100) },           { 300, KickSynthRig::note_off(60) },
+        { 700, KickSynthRig::note_on(62, 40) },          { 900, KickSynthRig::note_off(62) },
+        { 1500, juce::MidiMessage::pitchWheel(3, 100) }, { 1600, juce::MidiMessage::controllerEvent(1, 1, 3) }
+    };
     // The framework sizes its note list during the first notes.
     rig.play(2048, pattern);
     const int starts_before = rig.keeper->note_starts.load();

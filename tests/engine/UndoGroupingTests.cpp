@@ -35,16 +35,18 @@ struct Edit
 };
 
 // Wheel steps on one slider, then a click on a switch, then a step on another slider.
-const Edit edits[] = { { "wave_1_gain", 0.55f }, { "wave_1_gain", 0.60f }, { "wave_1_gain", 0.65f },
-                       { "wave_1_mute", 1.0f },  { "crv_pitch", 0.25f } };
+const Edit edits[] = { { "wave_1_gain", 0.55f },
+                       { "wave_1_gain", 0.60f },
+                       { "wave_1_gain", 0.65f },
+                       { "wave_1_mute", 1.0f },
+                       { "crv_pitch", 0.25f } };
 
 constexpr int load_settle_ms = 600;
 
 // The host parameter tree is copied into the state on a 100 ms timer; whether that copy runs
 // between two edits or not at all must not change what the history holds.
 class UndoGrouping : public testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(UndoGrouping, EveryGestureIsOneNamedStepThatMarksTheStateUnsaved)
 {

@@ -166,8 +166,8 @@ TEST_F(VoskCurveTest, MakePointLimitsAndTreatsNaNAsMissing)
         float t, v, expected_t, expected_v;
     };
     const Case cases[] = {
-        { 0.5f, 0.5f, 0.5f, 0.5f },     { -1.0f, -2.0f, 0.0f, -1.0f }, { 2000.0f, 2.0f, 1000.0f, 1.0f },
-        { nan, nan, 0.0f, 0.0f },       { inf, -inf, 1000.0f, -1.0f }, { -inf, inf, 0.0f, 1.0f },
+        { 0.5f, 0.5f, 0.5f, 0.5f }, { -1.0f, -2.0f, 0.0f, -1.0f }, { 2000.0f, 2.0f, 1000.0f, 1.0f },
+        { nan, nan, 0.0f, 0.0f },   { inf, -inf, 1000.0f, -1.0f }, { -inf, inf, 0.0f, 1.0f },
     };
     for (const auto& c : cases)
     {
@@ -184,9 +184,15 @@ TEST_F(VoskCurveTest, MakePointLimitsAndTreatsNaNAsMissing)
 // finite points in range, so no NaN reaches a kick.
 TEST_F(VoskCurveTest, CorruptStoredPointsPublishFiniteValuesInRange)
 {
-    const juce::var values[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                                 -std::numeric_limits<double>::infinity(), 1e300, -5.0, 5000.0, "garbage",
-                                 juce::var(juce::MemoryBlock(3)), juce::var() };
+    const juce::var values[] = { std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 1e300,
+                                 -5.0,
+                                 5000.0,
+                                 "garbage",
+                                 juce::var(juce::MemoryBlock(3)),
+                                 juce::var() };
     for (const auto& value : values)
     {
         juce::ValueTree point(CurveIds::crv_pnt);

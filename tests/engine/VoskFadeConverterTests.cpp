@@ -76,8 +76,8 @@ TEST(VoskFadeConverter, AMoveIsOneUndoableStep)
     FadeRig f;
     // Let the parameter tree store the starting values first, outside the history.
     ASSERT_TRUE(pump_until([&] {
-        return f.rig.processor.stored_value("fade_1_center") == f.fade_1->get_value()
-            && f.rig.processor.stored_value("fade_2_center") == f.fade_2->get_value();
+        return f.rig.processor.stored_value("fade_1_center") == f.fade_1->get_value() &&
+               f.rig.processor.stored_value("fade_2_center") == f.fade_2->get_value();
     }));
     f.rig.undo_manager.clearUndoHistory();
     f.rig.undo_manager.begin_transaction("move fade");

@@ -81,18 +81,15 @@ struct BoundParameter
 };
 
 constexpr BoundParameter bound_parameters[] {
-    { "fade_1_center", true },   { "fade_1_length", true },   { "fade_2_center", true },
-    { "fade_2_length", true },   { "fade_out_center", true }, { "fade_out_length", true },
-    { "master_gain", false },    { "crv_gain", true },        { "crv_sat", true },
-    { "crv_pitch", true },       { "crv_cutoff", true },      { "crv_reso", true },
-    { "crv_dirt", true },        { "punch_protect_on", true }, { "clip_on", true },
-    { "wave_1_gain", true },     { "wave_2_gain", true },     { "wave_3_gain", true },
-    { "wave_1_phase", true },    { "wave_2_phase", true },    { "wave_3_phase", true },
-    { "wave_1_offset", true },   { "wave_2_offset", true },   { "wave_3_offset", true },
-    { "wave_1_pitch", true },    { "wave_2_pitch", true },    { "wave_3_pitch", true },
-    { "wave_1_mute", true },     { "wave_2_mute", true },     { "wave_3_mute", true },
-    { "wave_1_solo", true },     { "wave_2_solo", true },     { "wave_3_solo", true },
-    { "velocity_on", false },    { "wd_zoom", false },        { "wd_skew", false },
+    { "fade_1_center", true },   { "fade_1_length", true },    { "fade_2_center", true }, { "fade_2_length", true },
+    { "fade_out_center", true }, { "fade_out_length", true },  { "master_gain", false },  { "crv_gain", true },
+    { "crv_sat", true },         { "crv_pitch", true },        { "crv_cutoff", true },    { "crv_reso", true },
+    { "crv_dirt", true },        { "punch_protect_on", true }, { "clip_on", true },       { "wave_1_gain", true },
+    { "wave_2_gain", true },     { "wave_3_gain", true },      { "wave_1_phase", true },  { "wave_2_phase", true },
+    { "wave_3_phase", true },    { "wave_1_offset", true },    { "wave_2_offset", true }, { "wave_3_offset", true },
+    { "wave_1_pitch", true },    { "wave_2_pitch", true },     { "wave_3_pitch", true },  { "wave_1_mute", true },
+    { "wave_2_mute", true },     { "wave_3_mute", true },      { "wave_1_solo", true },   { "wave_2_solo", true },
+    { "wave_3_solo", true },     { "velocity_on", false },     { "wd_zoom", false },      { "wd_skew", false },
 };
 
 TEST_F(VoskSynthTest, EveryBoundParameterButMasterGainAndVelocityRendersAgain)

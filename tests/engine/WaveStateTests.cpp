@@ -393,8 +393,8 @@ TEST_F(WaveStateTest, StoredSamplesBeyondWhatAKickCanReachAreNotRead)
 {
     juce::ValueTree received(WaveIds::wave_src);
     received.setProperty(WaveIds::file_path, "", nullptr);
-    received.setProperty(WaveIds::wave_data, array_to_var(juce::Array<float>(std::vector<float>(60000, 0.5f).data(), 60000)),
-                         nullptr);
+    received.setProperty(WaveIds::wave_data,
+                         array_to_var(juce::Array<float>(std::vector<float>(60000, 0.5f).data(), 60000)), nullptr);
     received.setProperty(WaveIds::src_sample_rate, 1000.0, nullptr);
     attach(received);
     EXPECT_EQ(part.get_playback()->get_length(), SampleFile::max_samples_at(1000.0));
@@ -421,9 +421,12 @@ TEST_F(WaveStateTest, ChecksTheFormOfAReceivedTree)
     EXPECT_FALSE(part.accept_tree(part_with(WaveIds::WAVE_1, {})));
     EXPECT_FALSE(part.accept_tree(part_with(WaveIds::WAVE_1, { full, full })));
     EXPECT_FALSE(part.accept_tree(part_with(WaveIds::WAVE_1, { juce::ValueTree("other") })));
-    EXPECT_FALSE(part.accept_tree(part_with(WaveIds::WAVE_1, { source_with({ &WaveIds::file_path, &WaveIds::src_sample_rate }) })));
-    EXPECT_FALSE(part.accept_tree(part_with(WaveIds::WAVE_1, { source_with({ &WaveIds::wave_data, &WaveIds::src_sample_rate }) })));
-    EXPECT_FALSE(part.accept_tree(part_with(WaveIds::WAVE_1, { source_with({ &WaveIds::wave_data, &WaveIds::file_path }) })));
+    EXPECT_FALSE(part.accept_tree(
+        part_with(WaveIds::WAVE_1, { source_with({ &WaveIds::file_path, &WaveIds::src_sample_rate }) })));
+    EXPECT_FALSE(part.accept_tree(
+        part_with(WaveIds::WAVE_1, { source_with({ &WaveIds::wave_data, &WaveIds::src_sample_rate }) })));
+    EXPECT_FALSE(
+        part.accept_tree(part_with(WaveIds::WAVE_1, { source_with({ &WaveIds::wave_data, &WaveIds::file_path }) })));
 
     // A refused tree leaves the part without a child; the last playback stays.
     const auto playback = part.get_playback();

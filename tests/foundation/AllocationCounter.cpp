@@ -62,57 +62,57 @@ void on_free(const volatile void* memory) noexcept
 // before they hand over, so juce::HeapBlock's malloc and realloc are seen as well as operator new.
 extern "C"
 {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* memory, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* memory);
+    void* __libc_malloc(size_t size);
+    void* __libc_calloc(size_t count, size_t size);
+    void* __libc_realloc(void* memory, size_t size);
+    void* __libc_memalign(size_t alignment, size_t size);
+    void __libc_free(void* memory);
 
-void* malloc(size_t size) noexcept
-{
-    count_allocation();
-    return __libc_malloc(size);
-}
+    void* malloc(size_t size) noexcept
+    {
+        count_allocation();
+        return __libc_malloc(size);
+    }
 
-void* calloc(size_t count, size_t size) noexcept
-{
-    count_allocation();
-    return __libc_calloc(count, size);
-}
+    void* calloc(size_t count, size_t size) noexcept
+    {
+        count_allocation();
+        return __libc_calloc(count, size);
+    }
 
-void* realloc(void* memory, size_t size) noexcept
-{
-    count_allocation();
-    count_free(memory);
-    return __libc_realloc(memory, size);
-}
+    void* realloc(void* memory, size_t size) noexcept
+    {
+        count_allocation();
+        count_free(memory);
+        return __libc_realloc(memory, size);
+    }
 
-void free(void* memory) noexcept
-{
-    count_free(memory);
-    __libc_free(memory);
-}
+    void free(void* memory) noexcept
+    {
+        count_free(memory);
+        __libc_free(memory);
+    }
 
-void* memalign(size_t alignment, size_t size) noexcept
-{
-    count_allocation();
-    return __libc_memalign(alignment, size);
-}
+    void* memalign(size_t alignment, size_t size) noexcept
+    {
+        count_allocation();
+        return __libc_memalign(alignment, size);
+    }
 
-void* aligned_alloc(size_t alignment, size_t size) noexcept
-{
-    count_allocation();
-    return __libc_memalign(alignment, size);
-}
+    void* aligned_alloc(size_t alignment, size_t size) noexcept
+    {
+        count_allocation();
+        return __libc_memalign(alignment, size);
+    }
 
-int posix_memalign(void** result, size_t alignment, size_t size) noexcept
-{
-    if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof(void*) != 0)
-        return EINVAL;
-    count_allocation();
-    *result = __libc_memalign(alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
+    int posix_memalign(void** result, size_t alignment, size_t size) noexcept
+    {
+        if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof(void*) != 0)
+            return EINVAL;
+        count_allocation();
+        *result = __libc_memalign(alignment, size);
+        return *result != nullptr ? 0 : ENOMEM;
+    }
 }
 
 #endif

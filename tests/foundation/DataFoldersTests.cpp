@@ -69,9 +69,9 @@ TEST_F(FreshDataFolders, OnlyTheUserFoldersForPatchesAndKicksAreCreated)
 
     rendered_kicks_dir();
     user_patches_dir();
-    const juce::StringArray expected{ "config", "config/Velmora", "config/Velmora/Brimvale",
-                                      "config/Velmora/Brimvale/Rendered Kicks",
-                                      "config/Velmora/Brimvale/User Patches" };
+    const juce::StringArray expected { "config", "config/Velmora", "config/Velmora/Brimvale",
+                                       "config/Velmora/Brimvale/Rendered Kicks",
+                                       "config/Velmora/Brimvale/User Patches" };
     EXPECT_EQ(everything_below_root(), expected) << everything_below_root().joinIntoString(", ");
     EXPECT_TRUE(rendered_kicks_dir().isDirectory());
     EXPECT_TRUE(user_patches_dir().isDirectory());
@@ -164,21 +164,16 @@ TEST(PlatformFolders, LanguageCodeComesFromTheFirstLocaleVariableSet)
         const char* expected;
     };
     const Case cases[] = {
-        { "de_DE.UTF-8", nullptr, nullptr, "de" },
-        { nullptr, "fr_FR", "de_DE.UTF-8", "fr" },
-        { nullptr, nullptr, "de_AT.UTF-8", "de" },
-        { "", "", "sr_RS@latin", "sr" },
-        { "DE_de", nullptr, nullptr, "de" },
-        { nullptr, nullptr, "pt", "pt" },
-        { nullptr, nullptr, "C.UTF-8", "en" },
-        { "POSIX", nullptr, "de_DE", "en" },
+        { "de_DE.UTF-8", nullptr, nullptr, "de" }, { nullptr, "fr_FR", "de_DE.UTF-8", "fr" },
+        { nullptr, nullptr, "de_AT.UTF-8", "de" }, { "", "", "sr_RS@latin", "sr" },
+        { "DE_de", nullptr, nullptr, "de" },       { nullptr, nullptr, "pt", "pt" },
+        { nullptr, nullptr, "C.UTF-8", "en" },     { "POSIX", nullptr, "de_DE", "en" },
         { nullptr, nullptr, nullptr, "en" },
     };
     for (const auto& c : cases)
     {
         test::ScopedEnvironment environment;
-        const auto apply = [&](const char* name, const char* value)
-        {
+        const auto apply = [&](const char* name, const char* value) {
             if (value != nullptr)
                 environment.set(name, value);
             else

@@ -17,8 +17,7 @@ TEST(LockWithCounter, GuardedOperationCallingAnotherOnTheSameThreadCountsBothEnt
 {
     LockWithCounter lock;
     int inner_holders = -1;
-    const auto inner = [&]
-    {
+    const auto inner = [&] {
         const LockWithCounter::ScopedLock guard(lock);
         inner_holders = lock.get_holders();
     };
@@ -35,8 +34,7 @@ TEST(LockWithCounter, GuardedOperationCallingAnotherOnTheSameThreadCountsBothEnt
 TEST(LockWithCounter, BlockLeftEarlyLeavesTheSectionForOtherThreads)
 {
     LockWithCounter lock;
-    const auto guarded_with_early_return = [&](bool leave_early)
-    {
+    const auto guarded_with_early_return = [&](bool leave_early) {
         const LockWithCounter::ScopedLock guard(lock);
         if (leave_early)
             return false;
@@ -56,10 +54,9 @@ TEST(LockWithCounter, ExcludesOtherThreads)
     constexpr int rounds = 20000;
     LockWithCounter lock;
     int unguarded_total = 0;
-    std::atomic<int> overlaps{ 0 };
+    std::atomic<int> overlaps { 0 };
 
-    const auto work = [&]
-    {
+    const auto work = [&] {
         for (int i = 0; i < rounds; ++i)
         {
             const LockWithCounter::ScopedLock guard(lock);
@@ -83,25 +80,26 @@ TEST(DeferredCall, RunsInsideTheGuardedBlockWhenMadeThereAndAfterItWhenMadeBefor
     LockWithCounter lock;
     std::vector<std::string> events;
     {
-        const DeferredCall after_lock([&] { events.push_back("after, holders " + std::to_string(lock.get_holders())); });
+        const DeferredCall after_lock(
+            [&] { events.push_back("after, holders " + std::to_string(lock.get_holders())); });
         const LockWithCounter::ScopedLock guard(lock);
-        const DeferredCall inside_lock([&] { events.push_back("inside, holders " + std::to_string(lock.get_holders())); });
+        const DeferredCall inside_lock(
+            [&] { events.push_back("inside, holders " + std::to_string(lock.get_holders())); });
         events.push_back("body");
     }
-    EXPECT_EQ(events, (std::vector<std::string>{ "body", "inside, holders 1", "after, holders 0" }));
+    EXPECT_EQ(events, (std::vector<std::string> { "body", "inside, holders 1", "after, holders 0" }));
 }
 
 TEST(DeferredCall, EmptyFunctionDoesNothingAndAThrowingOneDoesNotEscape)
 {
-    EXPECT_NO_THROW({ const DeferredCall empty{ std::function<void()>() }; });
+    EXPECT_NO_THROW({ const DeferredCall empty { std::function<void()>() }; });
 
     bool ran = false;
     EXPECT_NO_THROW({
-        const DeferredCall throwing([&]
-                                    {
-                                        ran = true;
-                                        throw std::runtime_error("failed while finishing");
-                                    });
+        const DeferredCall throwing([&] {
+            ran = true;
+            throw std::runtime_error("failed while finishing");
+        });
     });
     EXPECT_TRUE(ran);
 }

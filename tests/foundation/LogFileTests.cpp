@@ -49,12 +49,11 @@ TEST(LogFileFormat, TimestampHasDateTimeAndThreeDigitMilliseconds)
 
 TEST(LogFileFormat, HostTagIsUpperCaseHexOfTheThirtyOneHash)
 {
-    const auto reference_tag = [](const juce::String& text)
-    {
+    const auto reference_tag = [](const juce::String& text) {
         juce::uint32 hash = 0;
         for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            hash = 31u * hash + (juce::uint32) p.getAndAdvance();
-        return juce::String::toHexString((juce::int64) hash).toUpperCase();
+            hash = 31u * hash + (juce::uint32)p.getAndAdvance();
+        return juce::String::toHexString((juce::int64)hash).toUpperCase();
     };
     EXPECT_EQ(host_tag_for({}), "0");
     for (const juce::String host : { "Unknown", "Ableton Live 11", "REAPER", "Bitwig Studio", "pluginval" })
@@ -78,8 +77,8 @@ TEST_F(LogFileTest, HeaderLinesComeInOrderWithEmptyTagAndHostLineNamesTheTag)
     EXPECT_TRUE(lines[welcome - 1].startsWith("*****"));
     EXPECT_TRUE(lines[welcome + 1].startsWith("Log started: "));
 
-    const juce::StringArray prefixes{ "Juce   : ", "Version: ", "Build  : ", "System : ", "CPU    : ",
-                                      "Memory : ", "SIMD   : ", "SIMD   : ", "SIMD   : ", "Host   : " };
+    const juce::StringArray prefixes { "Juce   : ", "Version: ", "Build  : ", "System : ", "CPU    : ",
+                                       "Memory : ", "SIMD   : ", "SIMD   : ", "SIMD   : ", "Host   : " };
     for (int i = 0; i < prefixes.size(); ++i)
     {
         const auto& line = lines[welcome + 2 + i];
@@ -98,7 +97,8 @@ TEST_F(LogFileTest, HeaderLinesComeInOrderWithEmptyTagAndHostLineNamesTheTag)
     EXPECT_FALSE(host_tag.isEmpty());
     EXPECT_TRUE(host_line.contains(" referred to as "));
 
-    const std::regex later_line(R"(^\d{1,2} [A-Z][a-z]{2} \d{4} \d{1,2}:\d{2}:\d{2}\.\d{3} \[([0-9A-F]+)\] after the header$)");
+    const std::regex later_line(
+        R"(^\d{1,2} [A-Z][a-z]{2} \d{4} \d{1,2}:\d{2}:\d{2}\.\d{3} \[([0-9A-F]+)\] after the header$)");
     std::smatch match;
     const auto later = lines[welcome + 12].toStdString();
     ASSERT_TRUE(std::regex_match(later, match, later_line)) << later;
@@ -111,9 +111,9 @@ TEST_F(LogFileTest, InstancesGetSerialChannelsThatAreNeverReused)
     juce::String tag;
     int first_serial = 0;
     {
-        auto first = std::make_unique<Logging>(Logging::RegisterInstance{});
-        auto second = std::make_unique<Logging>(Logging::RegisterInstance{});
-        auto third = std::make_unique<Logging>(Logging::RegisterInstance{});
+        auto first = std::make_unique<Logging>(Logging::RegisterInstance {});
+        auto second = std::make_unique<Logging>(Logging::RegisterInstance {});
+        auto third = std::make_unique<Logging>(Logging::RegisterInstance {});
         host = first->get_log_file().get_host_description();
         tag = first->get_log_file().get_host_tag();
         first_serial = first->get_channel();
@@ -125,20 +125,22 @@ TEST_F(LogFileTest, InstancesGetSerialChannelsThatAreNeverReused)
         member_of_second.log("model line");
 
         second.reset();
-        const Logging fourth(Logging::RegisterInstance{});
+        const Logging fourth(Logging::RegisterInstance {});
         EXPECT_EQ(fourth.get_channel(), first_serial + 3);
     }
     {
         // The log closed with the last instance; a new one opens it again
         // without starting the serials anew.
-        const Logging fifth(Logging::RegisterInstance{});
+        const Logging fifth(Logging::RegisterInstance {});
         EXPECT_EQ(fifth.get_channel(), first_serial + 4);
         EXPECT_EQ(fifth.get_log_file().get_open_instances(), 1);
     }
 
     const auto serial = [&](int offset) { return juce::String(first_serial + offset); };
     const auto lines = log_lines();
-    const auto find = [&](const juce::String& text) { return index_of_line_containing(lines, "[" + tag + "] " + text); };
+    const auto find = [&](const juce::String& text) {
+        return index_of_line_containing(lines, "[" + tag + "] " + text);
+    };
     const auto load_1 = find("Load instance (" + serial(0) + ") ... now 1 plugin(s) open in " + host);
     const auto load_3 = find("Load instance (" + serial(2) + ") ... now 3 plugin(s) open in " + host);
     const auto model = find("(" + serial(1) + ") model line");
@@ -161,7 +163,8 @@ TEST_F(LogFileTest, InstancesGetSerialChannelsThatAreNeverReused)
     EXPECT_EQ(detach, close_1 + 1);
     EXPECT_LT(detach, load_5);
     // The load line has no channel part; the close line has one.
-    EXPECT_TRUE(lines[load_1].endsWith("[" + tag + "] Load instance (" + serial(0) + ") ... now 1 plugin(s) open in " + host));
+    EXPECT_TRUE(
+        lines[load_1].endsWith("[" + tag + "] Load instance (" + serial(0) + ") ... now 1 plugin(s) open in " + host));
     EXPECT_TRUE(lines[lines.size() - 1].endsWith("[" + tag + "] Detach from " + host));
 }
 
@@ -181,7 +184,8 @@ TEST_F(LogFileTest, ErrorLinesEndWithOneBlankAndFiftyTwoHashes)
 
     const auto static_error = index_of_line_containing(lines, "ERROR: ");
     ASSERT_GE(static_error, 0);
-    const std::regex static_error_line(R"(^\d{1,2} [A-Z][a-z]{2} \d{4} \d{1,2}:\d{2}:\d{2}\.\d{3} \[ STATIC \] \(-\) ERROR: uikit wave_display failed #{52}$)");
+    const std::regex static_error_line(
+        R"(^\d{1,2} [A-Z][a-z]{2} \d{4} \d{1,2}:\d{2}:\d{2}\.\d{3} \[ STATIC \] \(-\) ERROR: uikit wave_display failed #{52}$)");
     EXPECT_TRUE(std::regex_match(lines[static_error].toStdString(), static_error_line)) << lines[static_error];
 
     const auto static_line = index_of_line_containing(lines, "OpenGL context attached");
@@ -219,8 +223,8 @@ TEST_F(LogFileTest, LargeFileIsCutToItsTailAtALineBreakWhenOpened)
     const auto text = LogFile::location().loadFileAsString();
     // The framework's banner begins with its own line break.
     const auto kept = text.upToFirstOccurrenceOf("\r\n*****", false, false);
-    EXPECT_LE(kept.length(), (int) LogFile::max_initial_file_size);
-    EXPECT_GT(kept.length(), (int) LogFile::max_initial_file_size - 100);
+    EXPECT_LE(kept.length(), (int)LogFile::max_initial_file_size);
+    EXPECT_GT(kept.length(), (int)LogFile::max_initial_file_size - 100);
     // The cut keeps the break that ends the partial line, then whole old lines.
     EXPECT_TRUE(kept.startsWith("\nold line "));
     EXPECT_TRUE(old_content.endsWith(kept.substring(1)));

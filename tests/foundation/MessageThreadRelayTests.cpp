@@ -46,7 +46,7 @@ TEST(MessageThreadRelay, PostsBetweenTwoDeliveriesGiveOneEmitWithTheLatestValue)
     source.set_from_any_thread(0.3f);
     MessageThreadRelay::deliver_pending();
     MessageThreadRelay::deliver_pending();
-    EXPECT_EQ(seen, (std::vector<float>{ 0.3f }));
+    EXPECT_EQ(seen, (std::vector<float> { 0.3f }));
 }
 
 TEST(MessageThreadRelay, TheHubTimerDeliversWithoutBeingAsked)
@@ -57,7 +57,7 @@ TEST(MessageThreadRelay, TheHubTimerDeliversWithoutBeingAsked)
     source._on_change.connect(r, [&](float v) { seen.push_back(v); });
     std::thread([&] { source.set_from_any_thread(0.7f); }).join();
     EXPECT_TRUE(test::pump_until([&] { return ! seen.empty(); }));
-    EXPECT_EQ(seen, (std::vector<float>{ 0.7f }));
+    EXPECT_EQ(seen, (std::vector<float> { 0.7f }));
 }
 
 TEST(MessageThreadRelay, PostAllocatesNothing)
@@ -143,7 +143,7 @@ TEST(MessageThreadRelay, PostsFromAnotherThreadWhileRelaysComeAndGoAreDeliveredO
         sources.back()->_on_change.connect(r, [&, i](float v) {
             if (! juce::MessageManager::existsAndIsCurrentThread())
                 ++off_thread_deliveries;
-            last_seen[(size_t) i] = v;
+            last_seen[(size_t)i] = v;
         });
     }
 
@@ -151,7 +151,7 @@ TEST(MessageThreadRelay, PostsFromAnotherThreadWhileRelaysComeAndGoAreDeliveredO
     std::thread writer([&] {
         for (int n = 1; n <= posts_per_source; ++n)
             for (auto& source : sources)
-                source->set_from_any_thread((float) n);
+                source->set_from_any_thread((float)n);
         writer_done = true;
     });
 
@@ -179,7 +179,7 @@ TEST(MessageThreadRelay, PostsFromAnotherThreadWhileRelaysComeAndGoAreDeliveredO
     EXPECT_GT(churn_deliveries, 0);
     EXPECT_EQ(off_thread_deliveries.load(), 0);
     for (float v : last_seen)
-        EXPECT_EQ(v, (float) posts_per_source);
+        EXPECT_EQ(v, (float)posts_per_source);
     sources.clear();
     EXPECT_EQ(MessageThreadRelay::get_num_relays(), 0u);
 }

@@ -56,8 +56,7 @@ struct Values<int*>
 
 template <typename T>
 class SharedPropertyOfType : public testing::Test
-{
-};
+{};
 using PropertyTypes = testing::Types<juce::String, bool, float, int*>;
 TYPED_TEST_SUITE(SharedPropertyOfType, PropertyTypes);
 
@@ -71,7 +70,7 @@ TYPED_TEST(SharedPropertyOfType, EqualValueIsSilentAndNewValueIsAnnounced)
     handle.set(Values<TypeParam>::a());
     EXPECT_TRUE(seen.empty());
     handle.set(Values<TypeParam>::b());
-    EXPECT_EQ(seen, std::vector<TypeParam>{ Values<TypeParam>::b() });
+    EXPECT_EQ(seen, std::vector<TypeParam> { Values<TypeParam>::b() });
     EXPECT_EQ(handle.get(), Values<TypeParam>::b());
 }
 
@@ -86,7 +85,7 @@ TEST(SharedProperty, EveryHandleAnnouncesTheChangeBeforeAnyTrigger)
     second.set(3);
     EXPECT_EQ(first.get(), 3);
     EXPECT_EQ(watcher.log,
-              (std::vector<std::string>{ "first.change", "second.change", "first.trigger", "second.trigger" }));
+              (std::vector<std::string> { "first.change", "second.change", "first.trigger", "second.trigger" }));
     EXPECT_EQ(second.get_name(), "sel");
 
     watcher.log.clear();
@@ -119,7 +118,7 @@ TEST(SharedProperty, ThePropertyLivesWhileAnyHandleHoldsIt)
     watcher.watch(member, "member");
     member.set(2);
     EXPECT_EQ(member.get(), 2);
-    EXPECT_EQ(watcher.log, (std::vector<std::string>{ "member.change", "member.trigger" }));
+    EXPECT_EQ(watcher.log, (std::vector<std::string> { "member.change", "member.trigger" }));
 }
 
 TEST(SharedProperty, DestroyingTheLastHandleFromAChangeSlotSkipsTheTrigger)
@@ -150,7 +149,7 @@ TEST(SharedProperty, DestroyingOneOfTwoHandlesFromAChangeSlotKeepsTheOther)
     stays._on_change_trigger.connect(r, [&] { log.push_back("stays.trigger"); });
 
     stays.set(1);
-    EXPECT_EQ(log, (std::vector<std::string>{ "stays.change", "stays.trigger" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "stays.change", "stays.trigger" }));
 }
 
 TEST(SharedProperty, NanIsStoredAndAnnouncedEveryTime)

@@ -1,5 +1,5 @@
-#include "foundation/ReleasePool.h"
 #include "TrackedObject.h"
+#include "foundation/ReleasePool.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "foundation/SharedSlot.h"
 #include "TrackedObject.h"
+#include "foundation/SharedSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -178,23 +178,21 @@ TEST_F(SharedSlotTest, ReaderInATightLoopWhileTheMessageThreadPublishes)
     // Adopted before the reader starts: until its first successful try a reader sees nothing.
     slot.store_and_adopt(make(0));
 
-    std::atomic<bool> stop{ false };
-    std::atomic<int> last_seen{ 0 };
-    std::atomic<int> faults{ 0 };
-    std::thread reader(
-        [&]
+    std::atomic<bool> stop { false };
+    std::atomic<int> last_seen { 0 };
+    std::atomic<int> faults { 0 };
+    std::thread reader([&] {
+        auto last_serial = 0;
+        while (! stop.load(std::memory_order_relaxed))
         {
-            auto last_serial = 0;
-            while (! stop.load(std::memory_order_relaxed))
-            {
-                const auto object = slot.get_current();
-                if (object == nullptr || object->alive != TrackedObject::alive_mark || object->serial < last_serial)
-                    ++faults;
-                else
-                    last_serial = object->serial;
-                last_seen = last_serial;
-            }
-        });
+            const auto object = slot.get_current();
+            if (object == nullptr || object->alive != TrackedObject::alive_mark || object->serial < last_serial)
+                ++faults;
+            else
+                last_serial = object->serial;
+            last_seen = last_serial;
+        }
+    });
 
     for (int serial = 1; serial <= publications; ++serial)
     {

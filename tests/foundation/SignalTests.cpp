@@ -50,7 +50,7 @@ TEST(Signal, SlotsRunInConnectionOrderWithFreeAndMemberFunctions)
     signal.connect(b, &Recorder::on_int_const);
 
     EXPECT_FALSE(signal.emit(7));
-    EXPECT_EQ(log, (std::vector<std::string>{ "a7", "lambda7", "bc7" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "a7", "lambda7", "bc7" }));
     EXPECT_EQ(signal.get_debug_name(), "Owner::_on_thing");
 }
 
@@ -59,10 +59,13 @@ TEST(Signal, ValueArgumentsAreCopiedForEachSlotAndReferencesPassedThrough)
     Receiver r;
     Signal<juce::String> by_value;
     std::vector<juce::String> seen;
-    by_value.connect(r, [&](juce::String s) { seen.push_back(s); s = "changed"; });
+    by_value.connect(r, [&](juce::String s) {
+        seen.push_back(s);
+        s = "changed";
+    });
     by_value.connect(r, [&](juce::String s) { seen.push_back(s); });
     by_value.emit("text");
-    EXPECT_EQ(seen, (std::vector<juce::String>{ "text", "text" }));
+    EXPECT_EQ(seen, (std::vector<juce::String> { "text", "text" }));
 
     Signal<int&> by_reference;
     by_reference.connect(r, [](int& v) { v += 1; });
@@ -86,7 +89,7 @@ TEST(Signal, ReentrantEmitIsDroppedAndReturnsFalse)
 
     EXPECT_FALSE(signal.emit(1));
     EXPECT_FALSE(inner_result);
-    EXPECT_EQ(calls, (std::vector<int>{ 1, -1 }));
+    EXPECT_EQ(calls, (std::vector<int> { 1, -1 }));
     EXPECT_FALSE(signal.is_emitting());
 }
 
@@ -120,7 +123,7 @@ TEST(Signal, ReceiverDestroyedByEarlierSlotIsSkipped)
     signal.connect(last, &Recorder::on_int);
 
     EXPECT_FALSE(signal.emit(3));
-    EXPECT_EQ(log, (std::vector<std::string>{ "last3" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "last3" }));
     EXPECT_EQ(signal.get_num_slots(), 2u);
 }
 
@@ -155,7 +158,7 @@ TEST(Signal, SignalDestroyedBySlotStopsTheEmitAndReturnsTrue)
     signal->connect(r, [&](int v) { calls.push_back(v * 100); });
 
     EXPECT_TRUE(signal->emit(2));
-    EXPECT_EQ(calls, (std::vector<int>{ 2, 20 }));
+    EXPECT_EQ(calls, (std::vector<int> { 2, 20 }));
     EXPECT_TRUE(r.get_links().empty());
 }
 
@@ -171,10 +174,10 @@ TEST(Signal, ReceiverConnectedTwiceGetsBothCallsAndLeavesNoLinkBehind)
         signal.connect(twice, &Recorder::on_int_const);
         EXPECT_EQ(std::count(signal.get_links().begin(), signal.get_links().end(), &twice), 2);
         signal.emit(1);
-        EXPECT_EQ(log, (std::vector<std::string>{ "t1", "tc1" }));
+        EXPECT_EQ(log, (std::vector<std::string> { "t1", "tc1" }));
     }
     EXPECT_EQ(signal.get_num_slots(), 1u);
-    EXPECT_EQ(signal.get_links(), (std::vector<Linkable*>{ &other }));
+    EXPECT_EQ(signal.get_links(), (std::vector<Linkable*> { &other }));
 }
 
 TEST(Signal, EitherEndMayBeDestroyedFirst)
@@ -209,7 +212,7 @@ TEST(Signal, SlotIdsAreNeverReused)
         signal.connect(gone, [] {});
     }
     signal.connect(keep, [] {});
-    EXPECT_EQ(signal.get_slot_ids(), (std::vector<int>{ 0, 3 }));
+    EXPECT_EQ(signal.get_slot_ids(), (std::vector<int> { 0, 3 }));
 }
 
 TEST(Signal, UnlinkAllOfAReceiverDisconnectsButKeepsItUsable)
@@ -250,12 +253,12 @@ TEST(Signal, EmitOnMessageThreadFromAnotherThreadIsPostedAndSkippedIfTheSignalIs
     EXPECT_TRUE(posted_result);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(test::pump_until([&] { return ! seen.empty(); }));
-    EXPECT_EQ(seen, (std::vector<float>{ 0.25f }));
+    EXPECT_EQ(seen, (std::vector<float> { 0.25f }));
 
     std::thread([&] { signal->emit_on_message_thread(0.75f); }).join();
     signal.reset();
     test::pump_messages(30);
-    EXPECT_EQ(seen, (std::vector<float>{ 0.25f }));
+    EXPECT_EQ(seen, (std::vector<float> { 0.25f }));
 }
 
 TEST(Signal, ConnectOnMessageThreadDeliversOnTheMessageThreadWhileTheReceiverLives)
@@ -324,7 +327,7 @@ TEST(SafeEmitter, PassesEveryEmitWhileNothingIsLost)
     SafeEmitter emitter(&component);
     EXPECT_FALSE(emitter.emit(first, 4));
     EXPECT_FALSE(emitter.emit(second, "x", 1.0f));
-    EXPECT_EQ(seen, (std::vector<juce::String>{ "4", "x" }));
+    EXPECT_EQ(seen, (std::vector<juce::String> { "4", "x" }));
     EXPECT_FALSE(emitter.is_stopped());
 }
 

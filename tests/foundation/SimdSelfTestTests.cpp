@@ -85,42 +85,42 @@ TEST_F(SimdSelfTestLog, BrokenCheckIsReportedAsErrorAndSuppressesTheSummary)
         EXPECT_EQ(test.check_count(), SimdSelfTest::total_checks);
         const auto text = log_text();
         EXPECT_EQ(count_occurrences(text, "ERROR: error when running SIMD check: "), 1);
-        EXPECT_TRUE(text.contains(" [ STATIC ] (-) ERROR: error when running SIMD check: " + name + " "
-                                  + juce::String::repeatedString("#", 52)));
+        EXPECT_TRUE(text.contains(" [ STATIC ] (-) ERROR: error when running SIMD check: " + name + " " +
+                                  juce::String::repeatedString("#", 52)));
         EXPECT_FALSE(text.contains("Performed"));
     }
 }
 
 TEST(Float4, TruncationGoesTowardZeroAndConversionToNearest)
 {
-    const auto truncated = trunc(Float4{ 1.7f, 1.3f, -0.3f, -2.3f });
+    const auto truncated = trunc(Float4 { 1.7f, 1.3f, -0.3f, -2.3f });
     EXPECT_EQ(truncated.get(0), 1.0f);
     EXPECT_EQ(truncated.get(1), 1.0f);
     EXPECT_EQ(truncated.get(2), 0.0f);
     EXPECT_EQ(truncated.get(3), -2.0f);
-    EXPECT_TRUE(to_int(Float4{ 2.0f, 2.7f, 1.9f, -2.7f }) == (Int4{ 2, 3, 2, -3 }));
+    EXPECT_TRUE(to_int(Float4 { 2.0f, 2.7f, 1.9f, -2.7f }) == (Int4 { 2, 3, 2, -3 }));
 }
 
 TEST(Float4, ComparisonMasksSelectLanesAndLimitClamps)
 {
-    const Float4 p{ 1.0f, 2.0f, 2.5f, 3.0f };
-    const Float4 q{ 3.0f, 2.0f, 2.4f, 1.0f };
-    EXPECT_TRUE(all_equal(iff(p >= q, Float4{ 5.0f }), Float4{ 0.0f, 5.0f, 5.0f, 5.0f }));
+    const Float4 p { 1.0f, 2.0f, 2.5f, 3.0f };
+    const Float4 q { 3.0f, 2.0f, 2.4f, 1.0f };
+    EXPECT_TRUE(all_equal(iff(p >= q, Float4 { 5.0f }), Float4 { 0.0f, 5.0f, 5.0f, 5.0f }));
     EXPECT_FALSE(all_equal(p, q));
-    EXPECT_TRUE(all_equal(limit(Float4{ -1.0f }, Float4{ 1.0f }, Float4{ -9.0f, -0.5f, 0.5f, 9.0f }),
-                          Float4{ -1.0f, -0.5f, 0.5f, 1.0f }));
-    EXPECT_TRUE(all_equal(-Float4{ -1.0f, 0.0f, 1.0f, 2.0f }, Float4{ 1.0f, 0.0f, -1.0f, -2.0f }));
+    EXPECT_TRUE(all_equal(limit(Float4 { -1.0f }, Float4 { 1.0f }, Float4 { -9.0f, -0.5f, 0.5f, 9.0f }),
+                          Float4 { -1.0f, -0.5f, 0.5f, 1.0f }));
+    EXPECT_TRUE(all_equal(-Float4 { -1.0f, 0.0f, 1.0f, 2.0f }, Float4 { 1.0f, 0.0f, -1.0f, -2.0f }));
 }
 
 TEST(FastHann, MatchesSquaredCosineWithinTolerance)
 {
-    EXPECT_EQ(fast_hann_pm1(Float4{ 0.0f }).get(0), 1.0f);
-    EXPECT_NEAR(fast_hann_pm1(Float4{ 1.0f }).get(0), 0.0f, 1e-7f);
-    EXPECT_NEAR(fast_hann_pm1(Float4{ -1.0f }).get(0), 0.0f, 1e-7f);
+    EXPECT_EQ(fast_hann_pm1(Float4 { 0.0f }).get(0), 1.0f);
+    EXPECT_NEAR(fast_hann_pm1(Float4 { 1.0f }).get(0), 0.0f, 1e-7f);
+    EXPECT_NEAR(fast_hann_pm1(Float4 { -1.0f }).get(0), 0.0f, 1e-7f);
     for (float x = -1.0f; x <= 1.0f; x += 0.001f)
     {
         const float c = std::cos(x * 3.1415927f * 0.5f);
-        ASSERT_NEAR(fast_hann_pm1(Float4{ x }).get(0), c * c, 0.012f) << "x = " << x;
+        ASSERT_NEAR(fast_hann_pm1(Float4 { x }).get(0), c * c, 0.012f) << "x = " << x;
     }
 }
 
@@ -139,7 +139,7 @@ TEST(SimdLevel, NamesTheBestLevelTheProcessorOffers)
     EXPECT_EQ(simd_level_name(x86_without_avx), "SSE42");
     EXPECT_EQ(simd_level_name(arm), "NEON");
     EXPECT_EQ(simd_level_name(only_sse), "SSE");
-    EXPECT_EQ(simd_level_name(SimdFlags{}), "unknown");
+    EXPECT_EQ(simd_level_name(SimdFlags {}), "unknown");
 }
 
 TEST(SimdLevel, TextsOfTheLogHeader)

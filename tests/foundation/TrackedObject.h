@@ -11,9 +11,9 @@ namespace vlmr::test
 // destroyed off the message thread.
 struct Lifetimes
 {
-    std::atomic<int> created{ 0 };
-    std::atomic<int> destroyed{ 0 };
-    std::atomic<int> destroyed_off_message_thread{ 0 };
+    std::atomic<int> created { 0 };
+    std::atomic<int> destroyed { 0 };
+    std::atomic<int> destroyed_off_message_thread { 0 };
 
     int alive() const { return created - destroyed; }
 };
@@ -24,8 +24,7 @@ struct TrackedObject
 {
     static constexpr int alive_mark = 0x5a5a5a5a;
 
-    TrackedObject(Lifetimes& lifetimes_to_use, int serial_number)
-        : lifetimes(lifetimes_to_use), serial(serial_number)
+    TrackedObject(Lifetimes& lifetimes_to_use, int serial_number) : lifetimes(lifetimes_to_use), serial(serial_number)
     {
         ++lifetimes.created;
     }

@@ -67,13 +67,10 @@ struct MessageLine : Receiver
 {
     MessageLine(UserMessage::UserMessageImpl& channel, const ManualClock* clock = nullptr)
     {
-        channel._on_message.connect(*this, [this, clock](UserMessage::Msg message)
-                                    {
-                                        shown.push_back({ clock != nullptr ? clock->now : 0, message.text,
-                                                          message.is_error });
-                                        emitted_on_message_thread.push_back(
-                                            juce::MessageManager::existsAndIsCurrentThread());
-                                    });
+        channel._on_message.connect(*this, [this, clock](UserMessage::Msg message) {
+            shown.push_back({ clock != nullptr ? clock->now : 0, message.text, message.is_error });
+            emitted_on_message_thread.push_back(juce::MessageManager::existsAndIsCurrentThread());
+        });
     }
 
     std::vector<Shown> shown;
@@ -100,8 +97,7 @@ void PrintTo(const Scenario& scenario, std::ostream* out)
 }
 
 class UserMessageHoldTimes : public testing::TestWithParam<Scenario>
-{
-};
+{};
 
 TEST_P(UserMessageHoldTimes, LineShowsAndClearsTextsAtTheirTimes)
 {
@@ -130,31 +126,38 @@ constexpr bool as_error = true;
 INSTANTIATE_TEST_SUITE_P(
     UserMessage, UserMessageHoldTimes,
     testing::Values(
-        Scenario{ "ErrorAloneIsClearedAfterTenSeconds",
-                  { { 0, as_error, "unreadable" } },
-                  { { 0, "unreadable", as_error }, { 10000, "", as_info } } },
-        Scenario{ "InfoPostedWithTheErrorIsShownForTheInstantItsOwnTimeLasts",
-                  { { 0, as_error, "unreadable" }, { 0, as_info, "saved" } },
-                  { { 0, "unreadable", as_error }, { 10000, "saved", as_info }, { 10000, "", as_info } } },
-        Scenario{ "OlderInfoExpiryClearsTheLineWhileAnErrorIsPending",
-                  { { 0, as_info, "saved" }, { 4000, as_error, "unreadable" } },
-                  { { 0, "saved", as_info }, { 4000, "unreadable", as_error }, { 10000, "", as_info }, { 14000, "", as_info } } },
-        Scenario{ "InfoPostedDuringAnErrorWaitsForTheErrorsExpiry",
-                  { { 0, as_error, "unreadable" }, { 3000, as_info, "saved" } },
-                  { { 0, "unreadable", as_error }, { 10000, "saved", as_info }, { 13000, "", as_info } } },
-        Scenario{ "TwoInfosTheFirstExpiryClearsTheSecond",
-                  { { 0, as_info, "first" }, { 5000, as_info, "second" } },
-                  { { 0, "first", as_info }, { 5000, "second", as_info }, { 10000, "", as_info }, { 15000, "", as_info } } },
-        Scenario{ "TwoErrorsTheFirstExpiryClearsTheSecond",
-                  { { 0, as_error, "first" }, { 5000, as_error, "second" } },
-                  { { 0, "first", as_error }, { 5000, "second", as_error }, { 10000, "", as_info }, { 15000, "", as_info } } },
-        Scenario{ "HeldBackInfoClearedByAnOlderInfoExpiryIsNeverShown",
-                  { { 0, as_info, "old" }, { 1000, as_error, "unreadable" }, { 2000, as_info, "new" } },
-                  { { 0, "old", as_info },
-                    { 1000, "unreadable", as_error },
-                    { 10000, "", as_info },
-                    { 11000, "", as_info },
-                    { 12000, "", as_info } } }),
+        Scenario { "ErrorAloneIsClearedAfterTenSeconds",
+                   { { 0, as_error, "unreadable" } },
+                   { { 0, "unreadable", as_error }, { 10000, "", as_info } } },
+        Scenario { "InfoPostedWithTheErrorIsShownForTheInstantItsOwnTimeLasts",
+                   { { 0, as_error, "unreadable" }, { 0, as_info, "saved" } },
+                   { { 0, "unreadable", as_error }, { 10000, "saved", as_info }, { 10000, "", as_info } } },
+        Scenario { "OlderInfoExpiryClearsTheLineWhileAnErrorIsPending",
+                   { { 0, as_info, "saved" }, { 4000, as_error, "unreadable" } },
+                   { { 0, "saved", as_info },
+                     { 4000, "unreadable", as_error },
+                     { 10000, "", as_info },
+                     { 14000, "", as_info } } },
+        Scenario { "InfoPostedDuringAnErrorWaitsForTheErrorsExpiry",
+                   { { 0, as_error, "unreadable" }, { 3000, as_info, "saved" } },
+                   { { 0, "unreadable", as_error }, { 10000, "saved", as_info }, { 13000, "", as_info } } },
+        Scenario {
+            "TwoInfosTheFirstExpiryClearsTheSecond",
+            { { 0, as_info, "first" }, { 5000, as_info, "second" } },
+            { { 0, "first", as_info }, { 5000, "second", as_info }, { 10000, "", as_info }, { 15000, "", as_info } } },
+        Scenario { "TwoErrorsTheFirstExpiryClearsTheSecond",
+                   { { 0, as_error, "first" }, { 5000, as_error, "second" } },
+                   { { 0, "first", as_error },
+                     { 5000, "second", as_error },
+                     { 10000, "", as_info },
+                     { 15000, "", as_info } } },
+        Scenario { "HeldBackInfoClearedByAnOlderInfoExpiryIsNeverShown",
+                   { { 0, as_info, "old" }, { 1000, as_error, "unreadable" }, { 2000, as_info, "new" } },
+                   { { 0, "old", as_info },
+                     { 1000, "unreadable", as_error },
+                     { 10000, "", as_info },
+                     { 11000, "", as_info },
+                     { 12000, "", as_info } } }),
     [](const testing::TestParamInfo<Scenario>& param_info) { return std::string(param_info.param.name); });
 
 // Expiries run through the framework's timers on the message thread and keep the shared state
@@ -163,12 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UserMessage, ExpiryRunsOnTheMessageThreadAfterTheHandleIsGone)
 {
     std::vector<int> requested_delays;
-    auto channel = UserMessage::create(
-        [&](int delay_ms, std::function<void()> fn)
-        {
-            requested_delays.push_back(delay_ms);
-            juce::Timer::callAfterDelay(delay_ms / 500, std::move(fn));
-        });
+    auto channel = UserMessage::create([&](int delay_ms, std::function<void()> fn) {
+        requested_delays.push_back(delay_ms);
+        juce::Timer::callAfterDelay(delay_ms / 500, std::move(fn));
+    });
     const auto impl = channel->get_impl();
     MessageLine line(*impl);
 
@@ -176,7 +177,7 @@ TEST(UserMessage, ExpiryRunsOnTheMessageThreadAfterTheHandleIsGone)
     channel.reset();
 
     ASSERT_TRUE(test::pump_until([&] { return line.shown.size() == 2; }));
-    EXPECT_EQ(requested_delays, std::vector<int>{ UserMessage::default_hold_ms });
+    EXPECT_EQ(requested_delays, std::vector<int> { UserMessage::default_hold_ms });
     EXPECT_EQ(line.shown[1].text, "");
     EXPECT_FALSE(line.shown[1].is_error);
     EXPECT_TRUE(impl->get_error_text().isEmpty());
@@ -193,8 +194,8 @@ TEST(UserMessage, PostFromAnotherThreadIsShownOnTheMessageThread)
     EXPECT_TRUE(line.shown.empty());
 
     ASSERT_TRUE(test::pump_until([&] { return ! line.shown.empty(); }));
-    EXPECT_EQ(line.shown, (std::vector<Shown>{ { 0, "Can't load - invalid format!", true } }));
-    EXPECT_EQ(line.emitted_on_message_thread, std::vector<bool>{ true });
+    EXPECT_EQ(line.shown, (std::vector<Shown> { { 0, "Can't load - invalid format!", true } }));
+    EXPECT_EQ(line.emitted_on_message_thread, std::vector<bool> { true });
 }
 
 } // namespace

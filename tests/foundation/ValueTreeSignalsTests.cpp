@@ -64,7 +64,8 @@ TEST_F(TreeFixture, ChildrenAddedAndRemovedAnywhereBelowAreReportedWithTheirPare
 {
     juce::ValueTree added_parent, removed_parent, removed_child;
     int removed_index = -1;
-    signals->_on_child_added.connect(receiver, [&](juce::ValueTree& parent, juce::ValueTree&) { added_parent = parent; });
+    signals->_on_child_added.connect(receiver,
+                                     [&](juce::ValueTree& parent, juce::ValueTree&) { added_parent = parent; });
     signals->_on_child_removed.connect(receiver, [&](juce::ValueTree& parent, juce::ValueTree& child, int index) {
         removed_parent = parent;
         removed_child = child;
@@ -90,7 +91,7 @@ TEST_F(TreeFixture, OrderChangesAreReported)
         moves.push_back(to);
     });
     root.moveChild(0, 1, nullptr);
-    EXPECT_EQ(moves, (std::vector<int>{ 0, 1 }));
+    EXPECT_EQ(moves, (std::vector<int> { 0, 1 }));
 }
 
 TEST_F(TreeFixture, DestroyedReceiversAndDestroyedWatcherGetNothing)
@@ -117,7 +118,7 @@ TEST_F(TreeFixture, SlotThatDestroysTheWatcherEndsTheReport)
     signals->_on_property_changed.connect(receiver,
                                           [this](juce::ValueTree&, const juce::Identifier&) { signals.reset(); });
     root.setProperty(gain, 1.0f, nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{ "property CURVE.gain" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "property CURVE.gain" }));
     EXPECT_EQ(signals, nullptr);
 }
 

@@ -18,42 +18,42 @@ struct ExpectedParameter
 
 // In ascending code-point order of the ids, clip_on first, wd_zoom last.
 const ExpectedParameter expected[] = {
-    { "Clip", 1.0f, "1", false },                // clip_on
-    { "Cutoff", 1.0f, "1", true },               // crv_cutoff
-    { "Vosk", 0.0f, "0", true },                 // crv_dirt
-    { "Gain", 0.3f, "0.3", true },               // crv_gain
-    { "Pitch", 0.5f, "0.5", true },              // crv_pitch
-    { "Reso", 0.0f, "0", true },                 // crv_reso
-    { "Glue", 0.0f, "0", true },                 // crv_sat
-    { "F1_pos", 0.005f, "0.05", false },         // fade_1_center
-    { "F1_len", 0.002f, "0.02", false },         // fade_1_length
-    { "F2_pos", 0.025f, "0.25", false },         // fade_2_center
-    { "F2_len", 0.02f, "0.2", false },           // fade_2_length
-    { "Fout_pos", 0.05f, "0.5", false },         // fade_out_center
-    { "Fout_len", 0.02f, "0.2", false },         // fade_out_length
-    { "OutGain", 0.5f, "0.25", false },          // master_gain
-    { "Punch Protect", 1.0f, "1", false },       // punch_protect_on
-    { "Velocity", 0.0f, "0", false },            // velocity_on
-    { "TrsGain", 0.5f, "-12", true },            // wave_1_gain
-    { "Mute Trs", 0.0f, "0", false },            // wave_1_mute
-    { "TrsOffset", 0.5f, "0", true },            // wave_1_offset
-    { "TrsPhase", 0.5f, "0", true },             // wave_1_phase
-    { "TrsPitch", 0.5f, "0", true },             // wave_1_pitch
-    { "Solo Trs", 0.0f, "0", false },            // wave_1_solo
-    { "BdyGain", 0.5f, "-12", true },            // wave_2_gain
-    { "Mute Bdy", 0.0f, "0", false },            // wave_2_mute
-    { "BdyOffset", 0.5f, "0", true },            // wave_2_offset
-    { "BdyPhase", 0.5f, "0", true },             // wave_2_phase
-    { "BdyPitch", 0.5f, "0", true },             // wave_2_pitch
-    { "Solo Bdy", 0.0f, "0", false },            // wave_2_solo
-    { "TailGain", 0.5f, "-12", true },           // wave_3_gain
-    { "Mute Tail", 0.0f, "0", false },           // wave_3_mute
-    { "TailOffset", 0.5f, "0", true },           // wave_3_offset
-    { "TailPhase", 0.5f, "0", true },            // wave_3_phase
-    { "TailPitch", 0.5f, "0", true },            // wave_3_pitch
-    { "Solo Tail", 0.0f, "0", false },           // wave_3_solo
-    { "Skew", 0.8f, "3.10631", false },          // wd_skew
-    { "Zoom", 0.5f, "5", false },                // wd_zoom
+    { "Clip", 1.0f, "1", false },          // clip_on
+    { "Cutoff", 1.0f, "1", true },         // crv_cutoff
+    { "Vosk", 0.0f, "0", true },           // crv_dirt
+    { "Gain", 0.3f, "0.3", true },         // crv_gain
+    { "Pitch", 0.5f, "0.5", true },        // crv_pitch
+    { "Reso", 0.0f, "0", true },           // crv_reso
+    { "Glue", 0.0f, "0", true },           // crv_sat
+    { "F1_pos", 0.005f, "0.05", false },   // fade_1_center
+    { "F1_len", 0.002f, "0.02", false },   // fade_1_length
+    { "F2_pos", 0.025f, "0.25", false },   // fade_2_center
+    { "F2_len", 0.02f, "0.2", false },     // fade_2_length
+    { "Fout_pos", 0.05f, "0.5", false },   // fade_out_center
+    { "Fout_len", 0.02f, "0.2", false },   // fade_out_length
+    { "OutGain", 0.5f, "0.25", false },    // master_gain
+    { "Punch Protect", 1.0f, "1", false }, // punch_protect_on
+    { "Velocity", 0.0f, "0", false },      // velocity_on
+    { "TrsGain", 0.5f, "-12", true },      // wave_1_gain
+    { "Mute Trs", 0.0f, "0", false },      // wave_1_mute
+    { "TrsOffset", 0.5f, "0", true },      // wave_1_offset
+    { "TrsPhase", 0.5f, "0", true },       // wave_1_phase
+    { "TrsPitch", 0.5f, "0", true },       // wave_1_pitch
+    { "Solo Trs", 0.0f, "0", false },      // wave_1_solo
+    { "BdyGain", 0.5f, "-12", true },      // wave_2_gain
+    { "Mute Bdy", 0.0f, "0", false },      // wave_2_mute
+    { "BdyOffset", 0.5f, "0", true },      // wave_2_offset
+    { "BdyPhase", 0.5f, "0", true },       // wave_2_phase
+    { "BdyPitch", 0.5f, "0", true },       // wave_2_pitch
+    { "Solo Bdy", 0.0f, "0", false },      // wave_2_solo
+    { "TailGain", 0.5f, "-12", true },     // wave_3_gain
+    { "Mute Tail", 0.0f, "0", false },     // wave_3_mute
+    { "TailOffset", 0.5f, "0", true },     // wave_3_offset
+    { "TailPhase", 0.5f, "0", true },      // wave_3_phase
+    { "TailPitch", 0.5f, "0", true },      // wave_3_pitch
+    { "Solo Tail", 0.0f, "0", false },     // wave_3_solo
+    { "Skew", 0.8f, "3.10631", false },    // wd_skew
+    { "Zoom", 0.5f, "5", false },          // wd_zoom
 };
 // The framework's VST3 client adds a bypass switch of its own after the product's parameters.
 std::vector<juce::AudioProcessorParameter*> product_parameters(juce::AudioPluginInstance& instance)

@@ -20,8 +20,6 @@ namespace vlmr::test
 namespace
 {
 
-
-
 constexpr int block = 256;
 // Ten of the plug-in's 50 ms render ticks.
 constexpr int settle_ms = 500;
@@ -222,9 +220,9 @@ TEST(HostThreads, MuteAndSoloFromAHostThreadReachTheNextNote)
     juce::MemoryBlock saved;
     reference->getStateInformation(saved);
     load_state(*reference, edit_plugin_state(saved, [](juce::XmlElement& state) {
-                   set_param_value(state, "wave_1_mute", 1.0);
-                   set_param_value(state, "wave_3_mute", 1.0);
-               }));
+        set_param_value(state, "wave_1_mute", 1.0);
+        set_param_value(state, "wave_3_mute", 1.0);
+    }));
     const auto body_alone = play_note(*reference);
     ASSERT_GT(max_difference(body_alone, whole), 0.01f);
     ASSERT_GT(peak(body_alone, 0, kick_samples), 0.01f);

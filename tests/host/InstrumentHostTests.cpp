@@ -13,8 +13,6 @@ namespace vlmr::test
 namespace
 {
 
-
-
 constexpr int block = 256;
 // The plug-in renders its kick on its message thread within one 50 ms tick of a change.
 constexpr int render_settle_ms = 300;
@@ -203,8 +201,9 @@ TEST(InstrumentHost, ACorruptStateIsIgnoredAndTheStateStays)
     const auto before = play(*instance, 4096, note(0));
     instance->reset();
 
-    for (const auto& [from, to] : { std::pair<juce::String, juce::String> { "VC2!", "VC3!" },
-                                    std::pair<juce::String, juce::String> { "<Brimvale_Plugin>", "<Brimvale_Plugix>" } })
+    for (const auto& [from, to] :
+         { std::pair<juce::String, juce::String> { "VC2!", "VC3!" },
+           std::pair<juce::String, juce::String> { "<Brimvale_Plugin>", "<Brimvale_Plugix>" } })
     {
         const auto corrupt = with_corrupt_plugin_blob(good, from, to);
         set_parameter(*instance, "TailPitch", 0.6f);

@@ -36,17 +36,17 @@ TEST(LogFileHost, LoadingAndClosingAnInstanceWritesHeaderAndInstanceLines)
 
     ASSERT_TRUE(plugin_log_file().existsAsFile());
     const auto text = plugin_log_file().loadFileAsString();
-    auto lines = juce::StringArray::fromLines(text.substring((int) start)); // the log is ASCII
+    auto lines = juce::StringArray::fromLines(text.substring((int)start)); // the log is ASCII
     lines.removeEmptyStrings();
 
     const auto welcome = index_of_line_containing(lines, "Logfile for the audio plugin Brimvale by ");
     ASSERT_GE(welcome, 0);
     ASSERT_TRUE(lines[welcome + 1].startsWith("Log started: "));
     int at = welcome + 1;
-    for (const juce::String header : { "] Juce   : JUCE v", "] Version: Brimvale 1.3", "] Build  : ", "] System : ",
-                                       "] CPU    : ", "] Memory : ", "] SIMD   : Plugin variant expects CPU with SSE",
-                                       "] SIMD   : CPU supports SIMD with ",
-                                       "] SIMD   : CPU is compatible with the plugin variant.", "] Host   : " })
+    for (const juce::String header :
+         { "] Juce   : JUCE v", "] Version: Brimvale 1.3", "] Build  : ", "] System : ", "] CPU    : ", "] Memory : ",
+           "] SIMD   : Plugin variant expects CPU with SSE", "] SIMD   : CPU supports SIMD with ",
+           "] SIMD   : CPU is compatible with the plugin variant.", "] Host   : " })
     {
         EXPECT_EQ(index_of_line_containing(lines, header, at), at + 1) << header;
         ++at;
@@ -56,7 +56,8 @@ TEST(LogFileHost, LoadingAndClosingAnInstanceWritesHeaderAndInstanceLines)
     // The instance's own lines follow, then its close and the log's detach.
     const auto load = index_of_line_containing(lines, "] Load instance (", at);
     ASSERT_GT(load, at);
-    const auto serial = lines[load].fromFirstOccurrenceOf("Load instance (", false, false).upToFirstOccurrenceOf(")", false, false);
+    const auto serial =
+        lines[load].fromFirstOccurrenceOf("Load instance (", false, false).upToFirstOccurrenceOf(")", false, false);
     const auto channel = "] (" + serial + ") ";
     const auto loaded_as = index_of_line_containing(lines, channel + "Loaded as VST3", load);
     const auto timestamp = index_of_line_containing(lines, channel + "COMPILATION TIMESTAMP: ", load);

@@ -7,7 +7,7 @@ namespace vlmr::test
 
 juce::File PluginHost::bundle()
 {
-    return juce::File{ BRIMVALE_VST3_PATH };
+    return juce::File { BRIMVALE_VST3_PATH };
 }
 
 juce::OwnedArray<juce::PluginDescription> PluginHost::scan()

@@ -32,10 +32,10 @@ TEST(PluginLoad, PreparedInstanceProcessesFiniteBlocks)
     EXPECT_TRUE(instance->acceptsMidi());
 
     juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 127), 0);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8)127), 0);
     for (int block = 0; block < 20; ++block)
     {
-        const auto out = PluginHost::process(*instance, 256, block == 0 ? midi : juce::MidiBuffer{});
+        const auto out = PluginHost::process(*instance, 256, block == 0 ? midi : juce::MidiBuffer {});
         for (int channel = 0; channel < out.getNumChannels(); ++channel)
             for (int i = 0; i < out.getNumSamples(); ++i)
                 ASSERT_TRUE(std::isfinite(out.getSample(channel, i)));

@@ -1,6 +1,6 @@
+#include "foundation/ProductInfo.h"
 #include "identifiers/InvalidParamId.h"
 #include "identifiers/NoteNames.h"
-#include "foundation/ProductInfo.h"
 #include "identifiers/SettingsKeys.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +15,12 @@ TEST(SettingsKeys, AbsentKeysReadAsTheirDefaults)
 
     EXPECT_TRUE(empty_settings.getBoolValue(SettingsKeys::SHOW_TOOLTIPS, SettingsKeys::SHOW_TOOLTIPS_DEFAULT));
     EXPECT_TRUE(empty_settings.getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT));
-    EXPECT_FALSE(empty_settings.getBoolValue(SettingsKeys::IGNORE_STORED_UI_SIZE,
-                                             SettingsKeys::IGNORE_STORED_UI_SIZE_DEFAULT));
+    EXPECT_FALSE(
+        empty_settings.getBoolValue(SettingsKeys::IGNORE_STORED_UI_SIZE, SettingsKeys::IGNORE_STORED_UI_SIZE_DEFAULT));
     EXPECT_FALSE(empty_settings.getBoolValue(SettingsKeys::REMEMBER_UI_DIMENSIONS,
                                              SettingsKeys::REMEMBER_UI_DIMENSIONS_DEFAULT));
-    EXPECT_DOUBLE_EQ(empty_settings.getDoubleValue(SettingsKeys::DEFAULT_UI_SCALE,
-                                                   SettingsKeys::DEFAULT_UI_SCALE_DEFAULT),
-                     1.0);
+    EXPECT_DOUBLE_EQ(
+        empty_settings.getDoubleValue(SettingsKeys::DEFAULT_UI_SCALE, SettingsKeys::DEFAULT_UI_SCALE_DEFAULT), 1.0);
     EXPECT_TRUE(empty_settings.getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS).isEmpty());
 }
 

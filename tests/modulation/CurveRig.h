@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ModTestRig.h"
-#include "modulation/VoskCurve.h"
 #include "foundation/LockWithCounter.h"
 #include "foundation/ReleasePool.h"
 #include "modulation/CurveTable.h"
+#include "modulation/VoskCurve.h"
 #include "state/VlmrUndoManager.h"
 
 #include <memory>
@@ -23,9 +23,9 @@ struct CurveRig
     CurveRig()
     {
         const std::pair<const char*, juce::Identifier> kinds[] {
-            { "crv_gain", CurveIds::Gain_Curve },     { "crv_sat", CurveIds::Sat_Curve },
-            { "crv_pitch", CurveIds::Pitch_Curve },   { "crv_cutoff", CurveIds::Cutoff_Curve },
-            { "crv_reso", CurveIds::Reso_Curve },     { "crv_dirt", CurveIds::Dirt_Curve },
+            { "crv_gain", CurveIds::Gain_Curve },   { "crv_sat", CurveIds::Sat_Curve },
+            { "crv_pitch", CurveIds::Pitch_Curve }, { "crv_cutoff", CurveIds::Cutoff_Curve },
+            { "crv_reso", CurveIds::Reso_Curve },   { "crv_dirt", CurveIds::Dirt_Curve },
         };
         for (const auto& [key, type] : kinds)
             curves.set(key, std::make_shared<VoskCurve>(type, juce::String(key), lock, &undo));

@@ -19,8 +19,7 @@ struct ActiveVoicesCase
 };
 
 class MaxOverActiveVoices : public testing::TestWithParam<ActiveVoicesCase>
-{
-};
+{};
 
 TEST_P(MaxOverActiveVoices, TakesTheLargestValueOfThePlayingVoicesOnly)
 {

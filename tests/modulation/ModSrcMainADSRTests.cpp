@@ -27,10 +27,7 @@ protected:
         return tree;
     }
 
-    std::shared_ptr<IModSrc> source_of(const juce::ValueTree& tree)
-    {
-        return rig.provider->find(get_object_id(tree));
-    }
+    std::shared_ptr<IModSrc> source_of(const juce::ValueTree& tree) { return rig.provider->find(get_object_id(tree)); }
 
     Voice& voice(int index) { return *rig.synth.voice_list[static_cast<size_t>(index)]; }
 

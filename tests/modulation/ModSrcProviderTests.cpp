@@ -47,7 +47,9 @@ TEST_F(ModSrcProviderTest, EveryBroadcastReachesEverySourceInListOrder)
     struct Ordered : FakeSource
     {
         Ordered(const juce::String& id, Synth& owner, std::vector<juce::String>& order_)
-            : FakeSource(id, owner), order(order_) {}
+            : FakeSource(id, owner),
+              order(order_)
+        {}
         void block_start(int n) override
         {
             FakeSource::block_start(n);

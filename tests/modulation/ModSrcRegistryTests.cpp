@@ -42,9 +42,9 @@ class RecordingSource : public IModSrc
 {
 public:
     RecordingSource(const juce::ValueTree& tree, const juce::String& id, Synth& owner)
-        : IModSrc(id, owner), tree_type(tree.getType().toString())
-    {
-    }
+        : IModSrc(id, owner),
+          tree_type(tree.getType().toString())
+    {}
 
     void on_created() override { ++created_calls; }
     float get_voice_value(int) override { return 0.0f; }
@@ -142,11 +142,11 @@ TEST_F(ModSrcRegistryTest, UnregisteredTypesAreRefusedWithoutChanges)
 TEST_F(ModSrcRegistryTest, CreateBuildsTheSourceOfTheTreeAndTellsItOnce)
 {
     int creations = 0;
-    registry.register_type(make_state_node("TEST_SRC"), [&](const juce::ValueTree& tree, const juce::String& id,
-                                                             Synth& synth) {
-        ++creations;
-        return std::make_unique<RecordingSource>(tree, id, synth);
-    });
+    registry.register_type(make_state_node("TEST_SRC"),
+                           [&](const juce::ValueTree& tree, const juce::String& id, Synth& synth) {
+                               ++creations;
+                               return std::make_unique<RecordingSource>(tree, id, synth);
+                           });
     const auto tree = registry.make_default_tree("TEST_SRC");
 
     const auto source = std::static_pointer_cast<RecordingSource>(registry.create(tree, rig.synth.synth));
@@ -166,10 +166,10 @@ TEST_F(ModSrcRegistryTest, CreateBuildsTheSourceOfTheTreeAndTellsItOnce)
 
 TEST_F(ModSrcRegistryTest, ALaterRegistrationReplacesTheEntry)
 {
-    registry.register_type(make_state_node(StateIds::VOSK_CURVE), [](const juce::ValueTree& tree,
-                                                                     const juce::String& id, Synth& synth) {
-        return std::make_unique<RecordingSource>(tree, id, synth);
-    });
+    registry.register_type(make_state_node(StateIds::VOSK_CURVE),
+                           [](const juce::ValueTree& tree, const juce::String& id, Synth& synth) {
+                               return std::make_unique<RecordingSource>(tree, id, synth);
+                           });
     const auto tree = registry.make_default_tree("VOSK_CURVE");
     EXPECT_FALSE(tree.hasProperty(StateIds::CURVE_TARGET));
     EXPECT_NE(std::dynamic_pointer_cast<RecordingSource>(registry.create(tree, rig.synth.synth)), nullptr);

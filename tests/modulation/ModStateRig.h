@@ -31,20 +31,18 @@ struct ModStateRig
             synth.add_voice(new BareVoice(synth));
 
         register_main_adsr_src(*source_registry);
-        source_registry->register_type(make_state_node(TEST_SRC), [](const juce::ValueTree&, const juce::String& id,
-                                                                     Synth& owner) {
-            return std::make_unique<FakeSource>(id, owner);
-        });
+        source_registry->register_type(make_state_node(TEST_SRC),
+                                       [](const juce::ValueTree&, const juce::String& id, Synth& owner) {
+                                           return std::make_unique<FakeSource>(id, owner);
+                                       });
 
         state->add_listener(params.get());
         state->add_part(strip.get());
         state->add_part(mods.get());
-        strip->_on_fx_inserted.connect(wiring, [this](juce::ValueTree& tree, int) {
-            provider->add(source_registry->create(tree, synth));
-        });
-        strip->_on_fx_removed.connect(wiring, [this](juce::ValueTree& tree, int) {
-            provider->remove(get_object_id(tree));
-        });
+        strip->_on_fx_inserted.connect(
+            wiring, [this](juce::ValueTree& tree, int) { provider->add(source_registry->create(tree, synth)); });
+        strip->_on_fx_removed.connect(wiring,
+                                      [this](juce::ValueTree& tree, int) { provider->remove(get_object_id(tree)); });
     }
 
     // The pool may outlive this rig, yet the parameters it still holds must go before the host

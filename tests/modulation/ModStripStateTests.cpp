@@ -194,7 +194,8 @@ TEST_F(ModStripStateTest, AStateReplacementAnnouncesEveryRemovedAndInsertedSourc
     other.strip->get_tree().appendChild(new_source(), nullptr);
     auto incoming = juce::ValueTree::fromXml(other.save());
     // A patch from a version that knew more source types.
-    incoming.getChildWithName(StateIds::PARTS).getChildWithName(StateIds::mod_strip)
+    incoming.getChildWithName(StateIds::PARTS)
+        .getChildWithName(StateIds::mod_strip)
         .addChild(make_state_node("LFO"), 1, nullptr);
     inserted.calls.clear();
 
@@ -202,7 +203,7 @@ TEST_F(ModStripStateTest, AStateReplacementAnnouncesEveryRemovedAndInsertedSourc
 
     EXPECT_EQ(removed.calls, std::vector<juce::String> { get_object_id(old_source) + "|0" });
     const auto expected_ids = juce::StringArray(get_object_id(other.strip->get_tree().getChild(0)),
-                                                  get_object_id(other.strip->get_tree().getChild(1)));
+                                                get_object_id(other.strip->get_tree().getChild(1)));
     EXPECT_EQ(strip_ids(), expected_ids);
     EXPECT_EQ(inserted.calls, (std::vector<juce::String> { expected_ids[0] + "|0", expected_ids[1] + "|1" }));
     EXPECT_EQ(live_ids(), expected_ids);

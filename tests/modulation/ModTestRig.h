@@ -1,9 +1,9 @@
 #pragma once
 
-#include "modulation/Synth.h"
-#include "modulation/Voice.h"
 #include "modulation/IModSrc.h"
 #include "modulation/ModSrcProvider.h"
+#include "modulation/Synth.h"
+#include "modulation/Voice.h"
 #include "state/FixedDepth.h"
 
 #include <array>

@@ -47,8 +47,7 @@ struct SumCase
 };
 
 class ModValueOffsetSums : public ModValueOffsetTest, public testing::WithParamInterface<SumCase>
-{
-};
+{};
 
 TEST_P(ModValueOffsetSums, GlobalOffsetIsTheUnclampedSumOfDepthTimesValue)
 {

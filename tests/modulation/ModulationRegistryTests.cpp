@@ -142,8 +142,8 @@ TEST_F(ModulationRegistryTest, AcceptTreeDropsRoutingsToUnknownDestinationsThenS
     rig.mods->add_sanitizer(sanitizer);
 
     juce::ValueTree incoming(StateIds::MODS);
-    for (const auto& dest : { juce::String("wd_zoom"), removed_dyn_param, live_dyn_param, juce::String(),
-                              juce::String("no_such_param") })
+    for (const auto& dest :
+         { juce::String("wd_zoom"), removed_dyn_param, live_dyn_param, juce::String(), juce::String("no_such_param") })
         incoming.appendChild(ModStateRig::make_mod("src-a", dest, 0.5), nullptr);
     incoming.appendChild(make_state_node(StateIds::MOD), nullptr); // no destination at all
 

@@ -107,8 +107,8 @@ TEST(Soak, PlaysForMinutesWithoutGrowingOrLeavingFiniteOutput)
     std::cout << "soak: " << seconds << " s, " << stats.blocks << " blocks, " << stats.samples << " samples, "
               << stats.note_ons << " note-ons, " << done.restores << " state restores, " << rate_changes
               << " rate changes, " << done.automations << " editor automations, " << done.curve_edits
-              << " curve edits, " << done.wave_loads << " wave loads, " << done.forced_renders
-              << " forced renders, " << stats.non_finite_samples << " non-finite samples\n"
+              << " curve edits, " << done.wave_loads << " wave loads, " << done.forced_renders << " forced renders, "
+              << stats.non_finite_samples << " non-finite samples\n"
               << "soak: heap in use " << mebibytes(at_start.heap_in_use) << " MiB after warm-up, "
               << mebibytes(at_end.heap_in_use) << " MiB at the end; resident " << mebibytes(at_start.resident)
               << " MiB, then " << mebibytes(at_end.resident) << " MiB" << std::endl;

@@ -1,7 +1,7 @@
+#include "identifiers/StateIds.h"
 #include "state/CachedValue.h"
 #include "state/FloatValue.h"
 #include "state/VlmrUndoManager.h"
-#include "identifiers/StateIds.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,8 @@ struct TextCase
 TEST(FloatValue, ValueToTextFollowsTheDecimals)
 {
     const TextCase cases[] = {
-        { 2, 0.25f, "0.25" },   { 2, 3.0f, "3.00" },         { 1, -12.34f, "-12.3" },
-        { -1, 0.25f, "0.25" },  { -1, -12.0f, "-12" },       { -1, 3.1063113f, "3.10631" },
-        { -1, 0.0001f, "0.0001" }, { 0, 3.0f, "3" },
+        { 2, 0.25f, "0.25" },  { 2, 3.0f, "3.00" },           { 1, -12.34f, "-12.3" },   { -1, 0.25f, "0.25" },
+        { -1, -12.0f, "-12" }, { -1, 3.1063113f, "3.10631" }, { -1, 0.0001f, "0.0001" }, { 0, 3.0f, "3" },
     };
     for (const auto& c : cases)
     {

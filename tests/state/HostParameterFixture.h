@@ -20,8 +20,7 @@ class ParameterOnlyProcessor : public BareProcessor, private Value2StringAccesso
 public:
     explicit ParameterOnlyProcessor(VlmrUndoManager& undo_manager)
         : host_state(*this, &undo_manager, "Brimvale_Plugin", create_host_parameter_layout(*this))
-    {
-    }
+    {}
 
     juce::AudioParameterFloat& parameter(const juce::String& id)
     {
@@ -49,8 +48,7 @@ struct HostParameterRig
     std::unique_ptr<HostParameter> bind(const juce::String& id)
     {
         const auto definition = get_param_def(id);
-        return std::make_unique<HostParameter>(processor.parameter(id), definition.decimals,
-                                               definition.automatable);
+        return std::make_unique<HostParameter>(processor.parameter(id), definition.decimals, definition.automatable);
     }
 
     VlmrUndoManager undo_manager { -1, 30000, 500 };

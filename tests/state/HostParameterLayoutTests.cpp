@@ -24,7 +24,6 @@ public:
     }
 };
 
-
 class HostParameterLayoutTest : public ::testing::Test
 {
 protected:
@@ -50,31 +49,55 @@ const juce::AudioProcessorParameter& as_host_sees(const juce::AudioParameterFloa
 
 // Position in the processor's list, id, host name.
 const std::pair<const char*, const char*> expected_order[] = {
-    { "clip_on", "Clip" },           { "crv_cutoff", "Cutoff" },       { "crv_dirt", "Vosk" },
-    { "crv_gain", "Gain" },          { "crv_pitch", "Pitch" },         { "crv_reso", "Reso" },
-    { "crv_sat", "Glue" },           { "fade_1_center", "F1_pos" },    { "fade_1_length", "F1_len" },
-    { "fade_2_center", "F2_pos" },   { "fade_2_length", "F2_len" },    { "fade_out_center", "Fout_pos" },
-    { "fade_out_length", "Fout_len" }, { "master_gain", "OutGain" },   { "punch_protect_on", "Punch Protect" },
-    { "velocity_on", "Velocity" },   { "wave_1_gain", "TrsGain" },     { "wave_1_mute", "Mute Trs" },
-    { "wave_1_offset", "TrsOffset" }, { "wave_1_phase", "TrsPhase" },  { "wave_1_pitch", "TrsPitch" },
-    { "wave_1_solo", "Solo Trs" },   { "wave_2_gain", "BdyGain" },     { "wave_2_mute", "Mute Bdy" },
-    { "wave_2_offset", "BdyOffset" }, { "wave_2_phase", "BdyPhase" },  { "wave_2_pitch", "BdyPitch" },
-    { "wave_2_solo", "Solo Bdy" },   { "wave_3_gain", "TailGain" },    { "wave_3_mute", "Mute Tail" },
-    { "wave_3_offset", "TailOffset" }, { "wave_3_phase", "TailPhase" }, { "wave_3_pitch", "TailPitch" },
-    { "wave_3_solo", "Solo Tail" },  { "wd_skew", "Skew" },            { "wd_zoom", "Zoom" },
+    { "clip_on", "Clip" },
+    { "crv_cutoff", "Cutoff" },
+    { "crv_dirt", "Vosk" },
+    { "crv_gain", "Gain" },
+    { "crv_pitch", "Pitch" },
+    { "crv_reso", "Reso" },
+    { "crv_sat", "Glue" },
+    { "fade_1_center", "F1_pos" },
+    { "fade_1_length", "F1_len" },
+    { "fade_2_center", "F2_pos" },
+    { "fade_2_length", "F2_len" },
+    { "fade_out_center", "Fout_pos" },
+    { "fade_out_length", "Fout_len" },
+    { "master_gain", "OutGain" },
+    { "punch_protect_on", "Punch Protect" },
+    { "velocity_on", "Velocity" },
+    { "wave_1_gain", "TrsGain" },
+    { "wave_1_mute", "Mute Trs" },
+    { "wave_1_offset", "TrsOffset" },
+    { "wave_1_phase", "TrsPhase" },
+    { "wave_1_pitch", "TrsPitch" },
+    { "wave_1_solo", "Solo Trs" },
+    { "wave_2_gain", "BdyGain" },
+    { "wave_2_mute", "Mute Bdy" },
+    { "wave_2_offset", "BdyOffset" },
+    { "wave_2_phase", "BdyPhase" },
+    { "wave_2_pitch", "BdyPitch" },
+    { "wave_2_solo", "Solo Bdy" },
+    { "wave_3_gain", "TailGain" },
+    { "wave_3_mute", "Mute Tail" },
+    { "wave_3_offset", "TailOffset" },
+    { "wave_3_phase", "TailPhase" },
+    { "wave_3_pitch", "TailPitch" },
+    { "wave_3_solo", "Solo Tail" },
+    { "wd_skew", "Skew" },
+    { "wd_zoom", "Zoom" },
 };
 
-const juce::StringArray automatable_ids { "crv_cutoff",    "crv_dirt",      "crv_gain",      "crv_pitch",
-                                          "crv_reso",      "crv_sat",       "wave_1_gain",   "wave_1_offset",
-                                          "wave_1_phase",  "wave_1_pitch",  "wave_2_gain",   "wave_2_offset",
-                                          "wave_2_phase",  "wave_2_pitch",  "wave_3_gain",   "wave_3_offset",
-                                          "wave_3_phase",  "wave_3_pitch" };
+const juce::StringArray automatable_ids { "crv_cutoff",   "crv_dirt",     "crv_gain",    "crv_pitch",
+                                          "crv_reso",     "crv_sat",      "wave_1_gain", "wave_1_offset",
+                                          "wave_1_phase", "wave_1_pitch", "wave_2_gain", "wave_2_offset",
+                                          "wave_2_phase", "wave_2_pitch", "wave_3_gain", "wave_3_offset",
+                                          "wave_3_phase", "wave_3_pitch" };
 } // namespace
 
 TEST_F(HostParameterLayoutTest, PublishesTheHostDefinitionsInCodePointOrderOfTheirIds)
 {
     const auto& params = processor.getParameters();
-    ASSERT_EQ(params.size(), (int) std::size(expected_order));
+    ASSERT_EQ(params.size(), (int)std::size(expected_order));
     for (int i = 0; i < params.size(); ++i)
     {
         auto* p = dynamic_cast<juce::AudioProcessorParameterWithID*>(params[i]);
@@ -128,7 +151,12 @@ TEST_F(HostParameterLayoutTest, ValueToTextFormatsTheRealValueUnlessTheModelHasA
     hook.texts["clip_on"] = "On";
     hook.texts["crv_pitch"] = "+12 st";
 
-    struct Case { const char* id; float real; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float real;
+        const char* text;
+    };
     for (const auto& c : { Case { "wave_1_gain", -12.0f, "-12" }, Case { "crv_gain", 0.3f, "0.3" },
                            Case { "fade_1_center", 0.05f, "0.05" }, Case { "wd_skew", 3.1063113f, "3.10631" },
                            Case { "crv_reso", 0.0001f, "0.0001" }, Case { "wave_2_pitch", 24.0f, "24" },
@@ -145,11 +173,17 @@ TEST_F(HostParameterLayoutTest, ValueToTextFormatsTheRealValueUnlessTheModelHasA
 TEST(HostValueToText, DecimalsAndUnit)
 {
     FakeTextHook hook;
-    struct Case { int decimals; const char* unit; float value; const char* text; };
-    for (const auto& c : { Case { 0, "", 2.5f, "3" }, Case { 0, "", -2.5f, "-3" }, Case { 0, "", 2.4f, "2" },
-                           Case { 2, "", 0.3f, "0.30" }, Case { 1, "", -12.0f, "-12.0" },
-                           Case { -1, "dB", -12.0f, "-12 dB" }, Case { -1, "", 1234567.0f, "1.23457e+06" },
-                           Case { -1, "", 0.0000012f, "1.2e-06" } })
+    struct Case
+    {
+        int decimals;
+        const char* unit;
+        float value;
+        const char* text;
+    };
+    for (const auto& c :
+         { Case { 0, "", 2.5f, "3" }, Case { 0, "", -2.5f, "-3" }, Case { 0, "", 2.4f, "2" },
+           Case { 2, "", 0.3f, "0.30" }, Case { 1, "", -12.0f, "-12.0" }, Case { -1, "dB", -12.0f, "-12 dB" },
+           Case { -1, "", 1234567.0f, "1.23457e+06" }, Case { -1, "", 0.0000012f, "1.2e-06" } })
     {
         const HostValueToText to_text(c.decimals, hook, "wave_1_gain", c.unit);
         EXPECT_EQ(to_text(c.value, 1024), c.text) << c.value << " with " << c.decimals << " decimals";
@@ -161,7 +195,11 @@ TEST(HostValueToText, DecimalsAndUnit)
 
 TEST_F(HostParameterLayoutTest, TextToValueReadsTheLeadingNumber)
 {
-    struct Case { const char* text; float value; };
+    struct Case
+    {
+        const char* text;
+        float value;
+    };
     for (const auto& c : { Case { "-12 dB", -12.0f }, Case { "   0.25", 0.25f }, Case { "no number", 0.0f },
                            Case { "", 0.0f }, Case { "+3.5x", 3.5f }, Case { "1e1", 10.0f } })
         EXPECT_FLOAT_EQ(host_text_to_value(c.text), c.value) << c.text;

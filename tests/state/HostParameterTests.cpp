@@ -1,5 +1,5 @@
-#include "HostParameterFixture.h"
 #include "FloatValueRecorder.h"
+#include "HostParameterFixture.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -78,7 +78,7 @@ void expect_close(double actual, double expected, const char* what, const char* 
 TEST(ParamDefRegistry, HoldsEveryDefinitionOnceWithItsTableValues)
 {
     const auto& registry = get_param_def_registry();
-    EXPECT_EQ(registry.size(), (int) std::size(expected_defs));
+    EXPECT_EQ(registry.size(), (int)std::size(expected_defs));
 
     for (const auto& e : expected_defs)
     {
@@ -154,15 +154,15 @@ TEST(ParamDefRange, MapsNormalisedPositionsByTheSkewRuleForEveryParameter)
     for (const auto& def : get_param_def_registry().all())
     {
         SCOPED_TRACE(def.id);
-        const double skew = std::log(0.5) / std::log(((double) def.skew_centre - def.min) / ((double) def.max - def.min));
+        const double skew = std::log(0.5) / std::log(((double)def.skew_centre - def.min) / ((double)def.max - def.min));
         for (const double n : { 0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0 })
         {
-            const double expected = def.min + ((double) def.max - def.min) * std::pow(n, 1.0 / skew);
-            const double tolerance = 1e-5 * ((double) def.max - def.min);
-            EXPECT_NEAR(def.to_real((float) n), expected, tolerance) << "n = " << n;
-            EXPECT_NEAR(def.to_normalised((float) expected), n, 1e-5) << "n = " << n;
+            const double expected = def.min + ((double)def.max - def.min) * std::pow(n, 1.0 / skew);
+            const double tolerance = 1e-5 * ((double)def.max - def.min);
+            EXPECT_NEAR(def.to_real((float)n), expected, tolerance) << "n = " << n;
+            EXPECT_NEAR(def.to_normalised((float)expected), n, 1e-5) << "n = " << n;
         }
-        EXPECT_NEAR(def.to_real(0.5f), def.skew_centre, 1e-5 * ((double) def.max - def.min));
+        EXPECT_NEAR(def.to_real(0.5f), def.skew_centre, 1e-5 * ((double)def.max - def.min));
         EXPECT_EQ(def.to_real(0.0f), def.min);
         EXPECT_EQ(def.range().start, def.min);
         EXPECT_EQ(def.range().end, def.max);

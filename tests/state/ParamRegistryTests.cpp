@@ -309,8 +309,7 @@ struct ClockCase
 };
 
 class ModulationClock : public ModulationClockTest, public testing::WithParamInterface<ClockCase>
-{
-};
+{};
 
 TEST_P(ModulationClock, GlobalRefreshEvery512SamplesFirstBlockAtOnce)
 {
@@ -370,15 +369,15 @@ struct ModulatedCase
 };
 
 class ModulatedValue : public ModulationClockTest, public testing::WithParamInterface<ModulatedCase>
-{
-};
+{};
 
 TEST_P(ModulatedValue, AddsTheOffsetInTheNormalisedRangeAndClamps)
 {
     const auto& c = GetParam();
     auto node = make_dyn_param("S"); // 0..1, linear
     strip.tree.appendChild(node, nullptr);
-    const auto entry = juce::String(c.param) == "S" ? registry->get_param(get_object_id(node)) : registry->get_param(c.param);
+    const auto entry =
+        juce::String(c.param) == "S" ? registry->get_param(get_object_id(node)) : registry->get_param(c.param);
     ASSERT_NE(entry, nullptr);
 
     entry->value->set_value01(c.value01);
@@ -392,11 +391,12 @@ TEST_P(ModulatedValue, AddsTheOffsetInTheNormalisedRangeAndClamps)
     registry->tick_voice(9, 1);
 
     const auto& range = entry->value->get_range();
-    const float expected = range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, unmodulated01 + c.offset)));
+    const float expected =
+        range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, unmodulated01 + c.offset)));
     EXPECT_FLOAT_EQ(entry->get_modulated_value(), expected);
     EXPECT_FLOAT_EQ(entry->get_modulated_value(9), expected);
     EXPECT_FLOAT_EQ(entry->get_modulated_value(8), entry->get_value()); // voice 8 has no offset
-    EXPECT_FLOAT_EQ(entry->get_value01(), unmodulated01);                             // modulation never writes
+    EXPECT_FLOAT_EQ(entry->get_value01(), unmodulated01);               // modulation never writes
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModulatedValue,
@@ -442,8 +442,8 @@ TEST(ParamRegistryLifetime, HostParametersLetGoOfTheParameterTreeWithTheRegistry
 {
     ReleasePool::Handle other_instance_pool;
     auto host = std::make_unique<HostParameterRig>();
-    auto registry = std::make_shared<ParamRegistry>(host->processor.host_state, &host->undo_manager,
-                                                    FakeValueSource::num_voices);
+    auto registry =
+        std::make_shared<ParamRegistry>(host->processor.host_state, &host->undo_manager, FakeValueSource::num_voices);
     juce::ValueTree source(StateIds::MAIN_ADSR);
     auto setting = make_dyn_param("A");
     source.appendChild(setting, nullptr);

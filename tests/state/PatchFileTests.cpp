@@ -161,8 +161,8 @@ void expect_failed_save(StateRig& rig, const juce::File& file, const juce::Strin
     EXPECT_EQ(lines[0], error_line("Can't save current state - failed to open " + file.getFullPathName()));
     EXPECT_TRUE(lines[1].startsWith("ERROR - ")) << lines[1];
     EXPECT_TRUE(lines[1].contains(system_text)) << lines[1];
-    EXPECT_EQ(rig.messages, juce::StringArray("error: Save failed - no permission to access the file "
-                                              + file.getFullPathName()));
+    EXPECT_EQ(rig.messages,
+              juce::StringArray("error: Save failed - no permission to access the file " + file.getFullPathName()));
     EXPECT_EQ(rig.state.get_patch_name(), name_before);
     EXPECT_EQ(rig.state.get_patch_filename(), filename_before);
     EXPECT_TRUE(rig.state.is_dirty());

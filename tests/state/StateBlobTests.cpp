@@ -91,8 +91,13 @@ const std::vector<BlobCase>& blob_cases()
           "can't load plugin state as it is empty", "Can't load - invalid format!" },
         { "wrong root", [](const auto&) { return make_blob("<Other_Plugin>" + parts_xml + "</Other_Plugin>"); }, false,
           "con't load plugin state as it has wrong type - no tag 'Brimvale_Plugin'", "Can't load - invalid format" },
-        { "no PARTS", [](const auto&) { return make_blob("<Brimvale_Plugin><PARAM id=\"master_gain\" value=\"2\"/></Brimvale_Plugin>"); },
-          false, "can't load plugin state as the format is incorrect.", {} },
+        { "no PARTS",
+          [](const auto&) {
+              return make_blob("<Brimvale_Plugin><PARAM id=\"master_gain\" value=\"2\"/></Brimvale_Plugin>");
+          },
+          false,
+          "can't load plugin state as the format is incorrect.",
+          {} },
         // A truncated file can end inside a character of a non-ASCII patch name; without the
         // closing zero the framework's parser used to read past the text.
         { "text ends inside a character",
@@ -105,18 +110,26 @@ const std::vector<BlobCase>& blob_cases()
           false, "can't load plugin state as it is empty", "Can't load - invalid format!" },
         { "characters beyond ASCII",
           [](const auto&) {
-              return make_blob(juce::String(juce::CharPointer_UTF8("<Brimvale_Plugin note=\"B\xc3\xa4sse \xe2\x80\x93 \xf0\x9f\xa5\x81\">"))
-                               + parts_xml + "</Brimvale_Plugin>");
+              return make_blob(juce::String(juce::CharPointer_UTF8(
+                                   "<Brimvale_Plugin note=\"B\xc3\xa4sse \xe2\x80\x93 \xf0\x9f\xa5\x81\">")) +
+                               parts_xml + "</Brimvale_Plugin>");
           },
-          true, {}, {} },
+          true,
+          {},
+          {} },
         { "root in other letter case",
-          [](const auto&) { return make_blob("<BRIMVALE_plugin>" + parts_xml + "</BRIMVALE_plugin>"); }, true, {}, {} },
+          [](const auto&) { return make_blob("<BRIMVALE_plugin>" + parts_xml + "</BRIMVALE_plugin>"); },
+          true,
+          {},
+          {} },
         { "length beyond the block",
           [](const auto&) {
               const auto text = "<Brimvale_Plugin>" + parts_xml + "</Brimvale_Plugin>";
               return make_blob(text, static_cast<juce::uint32>(text.getNumBytesAsUTF8()) + 1000);
           },
-          true, {}, {} },
+          true,
+          {},
+          {} },
     };
     return cases;
 }
@@ -150,8 +163,8 @@ TEST(StateBlob, EveryBlobIsAcceptedOrRefusedWithItsOwnReport)
         }
 
         EXPECT_EQ(lines, juce::StringArray(error_line(blob_case.log_error)));
-        EXPECT_EQ(rig.messages,
-                  blob_case.user_error.isEmpty() ? juce::StringArray() : juce::StringArray("error: " + blob_case.user_error));
+        EXPECT_EQ(rig.messages, blob_case.user_error.isEmpty() ? juce::StringArray()
+                                                               : juce::StringArray("error: " + blob_case.user_error));
         EXPECT_EQ(rig.blob(), before) << "a refused blob must leave the state as it was";
         EXPECT_EQ(rig.undo.getUndoDescriptions(), undo_steps);
     }
@@ -194,7 +207,10 @@ TEST(StateBlob, RoundTripIntoAFreshInstanceKeepsEverythingButThePatchFile)
     source.curve.add_point(0.1f);
     source.curve.add_point(0.7f);
     source.wave.tree.setProperty("level", 0.9, nullptr);
-    source.wave.tree.appendChild(juce::ValueTree("wave_src").setProperty("wave_data", juce::var(juce::MemoryBlock("\x01\x02\x00\x7f", 4)), nullptr), nullptr);
+    source.wave.tree.appendChild(
+        juce::ValueTree("wave_src")
+            .setProperty("wave_data", juce::var(juce::MemoryBlock("\x01\x02\x00\x7f", 4)), nullptr),
+        nullptr);
     source.set_host_value("master_gain", 2.0f);
     source.set_host_value("clip_on", 0.0f);
     source.state.set_patch_name("Deep Kick", false);

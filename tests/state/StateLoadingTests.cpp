@@ -1,7 +1,7 @@
 #include "StateRig.h"
 
-#include "foundation/FileNames.h"
 #include "foundation/DeferredCall.h"
+#include "foundation/FileNames.h"
 #include "state/StateBlob.h"
 #include "state/StateLoader.h"
 #include "support/MessagePump.h"
@@ -21,7 +21,9 @@ namespace
 
 juce::ValueTree make_param(const juce::String& id, float value)
 {
-    return juce::ValueTree(StateIds::PARAM).setProperty(StateIds::id, id, nullptr).setProperty(StateIds::value, value, nullptr);
+    return juce::ValueTree(StateIds::PARAM)
+        .setProperty(StateIds::id, id, nullptr)
+        .setProperty(StateIds::value, value, nullptr);
 }
 
 // A received state: master_gain 3, a parameter this plug-in does not know, and a curve with
@@ -65,9 +67,8 @@ struct LoadedRig : StateRig
         state._on_before_state_load.connect(receiver, [this] { signals.add("before"); });
         state._on_state_loaded.connect(receiver, [this] { signals.add("loaded"); });
         state._on_load_transaction_ended.connect(receiver, [this] { signals.add("transaction ended"); });
-        state._on_unmatched_param.connect(receiver, [this](juce::String id, float value) {
-            unmatched.emplace_back(id, value);
-        });
+        state._on_unmatched_param.connect(receiver,
+                                          [this](juce::String id, float value) { unmatched.emplace_back(id, value); });
         blob(); // writes the parameter values into the tree before anything is compared
         undo.clearUndoHistory();
     }

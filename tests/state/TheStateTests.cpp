@@ -29,7 +29,6 @@ const juce::Identifier wave_1 { "WAVE_1" };
 const juce::Identifier crv_pnt { "crv_pnt" };
 const juce::Identifier level { "level" };
 
-
 juce::AudioProcessorValueTreeState::ParameterLayout make_layout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -51,13 +50,13 @@ struct Recording : Base
     }
     void on_child_removed(juce::ValueTree& parent, juce::ValueTree& child, int index) override
     {
-        events.add("removed " + parent.getType().toString() + "/" + child.getType().toString() + " "
-                   + juce::String(index));
+        events.add("removed " + parent.getType().toString() + "/" + child.getType().toString() + " " +
+                   juce::String(index));
     }
     void on_child_order_changed(juce::ValueTree& parent, int old_index, int new_index) override
     {
-        events.add("moved " + parent.getType().toString() + " " + juce::String(old_index) + ">"
-                   + juce::String(new_index));
+        events.add("moved " + parent.getType().toString() + " " + juce::String(old_index) + ">" +
+                   juce::String(new_index));
     }
     void on_property_changed(juce::ValueTree& tree, const juce::Identifier& property) override
     {
@@ -88,8 +87,7 @@ class StateFixture : public testing::Test
 protected:
     explicit StateFixture(bool host_tree_uses_undo = true)
         : host_state(processor, host_tree_uses_undo ? &undo : nullptr, "Brimvale_Plugin", make_layout())
-    {
-    }
+    {}
 
     void SetUp() override
     {
@@ -110,8 +108,7 @@ protected:
 };
 
 class TheStateTests : public StateFixture
-{
-};
+{};
 
 TEST(MakeStateNode, GivesAFreshVersion4UuidAsLowerCaseHex)
 {
@@ -345,7 +342,8 @@ TEST_F(TheStateTests, PatchNameIsCleanedAndRenamedInItsOwnTransaction)
 
     EXPECT_EQ(state->set_patch_name("////", true), "PRESET");
     EXPECT_EQ(state->get_patch_name(), "PRESET");
-    EXPECT_EQ(state->set_patch_name(juce::String::repeatedString("x", 50), false), juce::String::repeatedString("x", 40));
+    EXPECT_EQ(state->set_patch_name(juce::String::repeatedString("x", 50), false),
+              juce::String::repeatedString("x", 40));
     EXPECT_EQ(name_signals, 3);
 }
 

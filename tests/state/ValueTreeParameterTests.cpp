@@ -1,10 +1,10 @@
+#include "FloatValueRecorder.h"
 #include "identifiers/StateIds.h"
 #include "state/ModulationDepthParam.h"
 #include "state/ParamDefRegistry.h"
 #include "state/ValueTreeParameter.h"
 #include "state/VlmrUndoManager.h"
 #include "support/MessagePump.h"
-#include "FloatValueRecorder.h"
 
 #include <gtest/gtest.h>
 

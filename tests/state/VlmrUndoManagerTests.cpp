@@ -62,8 +62,8 @@ TEST_F(VlmrUndoManagerTest, EachTransactionUndoesAsOneNamedStep)
 
     EXPECT_EQ(undo.getUndoDescription(), "B");
     ASSERT_TRUE(undo.undo());
-    EXPECT_EQ((int) tree["x"], 1);
-    EXPECT_EQ((int) tree["y"], 2);
+    EXPECT_EQ((int)tree["x"], 1);
+    EXPECT_EQ((int)tree["y"], 2);
     EXPECT_EQ(undo.getUndoDescription(), "A");
     ASSERT_TRUE(undo.undo());
     EXPECT_FALSE(tree.hasProperty("x"));
@@ -71,7 +71,7 @@ TEST_F(VlmrUndoManagerTest, EachTransactionUndoesAsOneNamedStep)
     EXPECT_FALSE(undo.canUndo());
 
     ASSERT_TRUE(undo.redo());
-    EXPECT_EQ((int) tree["y"], 2);
+    EXPECT_EQ((int)tree["y"], 2);
 }
 
 TEST_F(VlmrUndoManagerTest, BeginWithoutActionLeavesNoEmptyStepButIsAnnouncedAndLogged)
@@ -96,9 +96,8 @@ TEST_F(VlmrUndoManagerTest, EmptyNameMakesANamelessTransaction)
     EXPECT_TRUE(undo.getUndoDescription().isEmpty());
     EXPECT_EQ(announced, (std::vector<juce::String> { "" }));
     const auto lines = juce::StringArray::fromLines(log_text());
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const juce::String& line) {
-        return line.endsWith("(7) New UNDO transaction: ");
-    }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const juce::String& line) { return line.endsWith("(7) New UNDO transaction: "); }));
 }
 
 TEST_F(VlmrUndoManagerTest, EndWithoutBeginChangesNothing)

@@ -12,7 +12,8 @@ namespace vlmr::test
 inline juce::File installed_factory_patches_dir()
 {
     const auto* data_home = std::getenv("XDG_DATA_HOME");
-    return juce::File(juce::String(data_home != nullptr ? data_home : "")).getChildFile("Velmora/Brimvale/Factory Patches");
+    return juce::File(juce::String(data_home != nullptr ? data_home : ""))
+        .getChildFile("Velmora/Brimvale/Factory Patches");
 }
 
 inline juce::File installed_init_patch()

@@ -12,7 +12,7 @@ namespace vlmr
 juce::Array<float> render_kick_reference(const RenderInputs& in, double rate)
 {
     juce::Array<float> out;
-    if (!is_plausible_render_rate(rate))
+    if (! is_plausible_render_rate(rate))
         return out;
     const int n = kick_samples_for(in, rate) + static_cast<int>(rate);
 
@@ -80,7 +80,7 @@ juce::Array<float> render_kick_reference(const RenderInputs& in, double rate)
         const float m = (w1.out * s[0] + w1.in * s[1]) * w2.out + w2.in * s[2];
 
         float y = m;
-        if (!(H == 1.0f && !cutoff_has_points))
+        if (! (H == 1.0f && ! cutoff_has_points))
         {
             if (in.punch_protect)
             {

@@ -12,7 +12,7 @@ void pump_messages(int milliseconds)
 
 bool pump_until(const std::function<bool()>& condition, int timeout_milliseconds)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeout_milliseconds;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeout_milliseconds;
     while (! condition())
     {
         if (juce::Time::getMillisecondCounter() >= deadline)

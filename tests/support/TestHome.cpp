@@ -33,9 +33,8 @@ std::string isolate_home()
         throw std::runtime_error("cannot create a temporary home folder");
 
     home_path() = pattern;
-    const std::filesystem::path home{ home_path() };
-    const auto set = [](const char* name, const std::filesystem::path& value)
-    {
+    const std::filesystem::path home { home_path() };
+    const auto set = [](const char* name, const std::filesystem::path& value) {
         std::filesystem::create_directories(value);
         setenv(name, value.c_str(), 1);
     };

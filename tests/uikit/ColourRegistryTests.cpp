@@ -42,10 +42,10 @@ TEST(ColourRegistry, LinesAreParsedByTheTextRules)
         { "  x   =   shade1  ", 0xff202020u },
         { "x = shade1 # dimmer than shade2", 0xff202020u },
         { "x = shade1 // dimmer than shade2", 0xff202020u },
-        { "x = 0XFF202020", red },             // upper-case prefix: a name, and an unknown one
-        { "x = 0xff2020", red },               // six digits: a name too
-        { "x = later_name", red },             // not defined yet
-        { "x = 0xff20202g", red },             // not hexadecimal, so a name
+        { "x = 0XFF202020", red }, // upper-case prefix: a name, and an unknown one
+        { "x = 0xff2020", red },   // six digits: a name too
+        { "x = later_name", red }, // not defined yet
+        { "x = 0xff20202g", red }, // not hexadecimal, so a name
         { "x = a = b", std::nullopt },
         { "x = sh@de", std::nullopt },
         { "x =", std::nullopt },

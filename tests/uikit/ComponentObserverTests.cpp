@@ -94,7 +94,8 @@ TEST(ComponentObserver, ASlotThatDeletesTheWidgetEndsTheChain)
         observer.mouse_down.connect(log, [&](const juce::MouseEvent&) { delete_at("mouse_down"); });
         observer.pressed._on_change.connect(log, [&](bool now) { delete_at(now ? "pressed" : "released"); });
 
-        const auto mods = c.right_button ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        const auto mods =
+            c.right_button ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
         juce::Component dummy;
         observer.mouseDown(make_mouse_event(dummy, mods));
         if (widget != nullptr)

@@ -44,8 +44,7 @@ struct EditCase
 };
 
 class OneEditIsOneUndoStep : public FloatValueSyncerTest, public ::testing::WithParamInterface<EditCase>
-{
-};
+{};
 
 TEST_P(OneEditIsOneUndoStep, NamedAfterTheParameterAndUndoneAtOnce)
 {
@@ -72,8 +71,7 @@ TEST_P(OneEditIsOneUndoStep, NamedAfterTheParameterAndUndoneAtOnce)
     EXPECT_FALSE(rig.undo.canUndo());
 }
 
-INSTANTIATE_TEST_SUITE_P(FloatValueSyncer,
-                         OneEditIsOneUndoStep,
+INSTANTIATE_TEST_SUITE_P(FloatValueSyncer, OneEditIsOneUndoStep,
                          ::testing::Values(EditCase { "wave_1_pitch", true, 12.0f, "change TrsPitch" },
                                            EditCase { "wave_1_mute", true, 1.0f, "change Mute Trs" },
                                            EditCase { "A", false, 2.5f, "change A" }));

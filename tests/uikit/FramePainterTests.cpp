@@ -23,10 +23,10 @@ constexpr juce::uint32 black = 0xff000000;
 {
     const juce::Colour expected(expected_argb);
     const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
-    const bool ok = expected.getAlpha() == 0
-                        ? actual.getAlpha() < 0x10
-                        : actual.getAlpha() > 0x60 && near(actual.getRed(), expected.getRed())
-                              && near(actual.getGreen(), expected.getGreen()) && near(actual.getBlue(), expected.getBlue());
+    const bool ok = expected.getAlpha() == 0 ? actual.getAlpha() < 0x10
+                                             : actual.getAlpha() > 0x60 && near(actual.getRed(), expected.getRed()) &&
+                                                   near(actual.getGreen(), expected.getGreen()) &&
+                                                   near(actual.getBlue(), expected.getBlue());
     if (ok)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString(true) << ", expected "
@@ -76,10 +76,10 @@ TEST_F(FramePainterTest, EachStyleDrawsItsShape)
     };
     const Case cases[] = {
         { "fill", gold, gold, gold },
-        { "oval", gold, gold, transparent },            // corners of half the height
+        { "oval", gold, gold, transparent }, // corners of half the height
         { "flat", transparent, gold, gold },
-        { "inner", transparent, black, black },         // the two-pixel inner edge
-        { "block", transparent, gold, gold },           // outline only: the body is "invisible"
+        { "inner", transparent, black, black },             // the two-pixel inner edge
+        { "block", transparent, gold, gold },               // outline only: the body is "invisible"
         { "Block", transparent, transparent, transparent }, // types are case-sensitive
         { "", transparent, transparent, transparent },
         { "frame", transparent, transparent, transparent },
@@ -149,10 +149,9 @@ TEST(DrawInsetFrame, InnerEdgeAllRoundAndHighlightBottomRight)
         draw_inset_frame(g, { 2.0f, 2.0f, 10.0f, 10.0f }, juce::Colour(gold), juce::Colour(black));
     }
     const Probe probes[] = {
-        { 6, 2, black },  { 2, 6, black },         // top and left edges
-        { 10, 6, black }, { 6, 10, black },        // right and bottom, one pixel further in
-        { 6, 6, transparent },
-        { 6, 12, gold },  { 12, 6, gold },         // the highlight straddles bottom and right
+        { 6, 2, black },        { 2, 6, black },                   // top and left edges
+        { 10, 6, black },       { 6, 10, black },                  // right and bottom, one pixel further in
+        { 6, 6, transparent },  { 6, 12, gold },  { 12, 6, gold }, // the highlight straddles bottom and right
         { 6, 14, transparent },
     };
     for (const auto& p : probes)

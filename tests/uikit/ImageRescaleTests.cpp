@@ -55,8 +55,10 @@ TEST(RescaleStepwise, DoublesOrHalvesEachAxisUntilTheNextStepWouldPassTheTarget)
     {
         SCOPED_TRACE(describe(c.from) + " to " + describe(c.to));
         std::vector<Size> made;
-        const auto result = rescale_stepwise(filled(juce::Image::ARGB, c.from.x, c.from.y, juce::Colours::teal),
-                                             c.to.x, c.to.y, [&made](int w, int h) { made.push_back({ w, h }); });
+        const auto result = rescale_stepwise(filled(juce::Image::ARGB, c.from.x, c.from.y, juce::Colours::teal), c.to.x,
+                                             c.to.y, [&made](int w, int h) {
+                                                 made.push_back({ w, h });
+                                             });
         EXPECT_EQ(made, c.rescales);
         ASSERT_TRUE(result.isValid());
         EXPECT_EQ(result.getWidth(), c.to.x);
@@ -83,7 +85,8 @@ TEST(RescaleStepwise, KeepsAFlatColourInTheMiddle)
 
 // --- rescale_avir --------------------------------------------------------------------------
 
-const juce::Image::PixelFormat supported_formats[] = { juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel };
+const juce::Image::PixelFormat supported_formats[] = { juce::Image::ARGB, juce::Image::RGB,
+                                                       juce::Image::SingleChannel };
 
 juce::String format_name(juce::Image::PixelFormat format)
 {

@@ -29,13 +29,34 @@ TEST(Layoutable, MarginsShrinkTheCellWithTruncation)
     };
     const Case cases[] = {
         { "none", {}, { 3, 4, 10, 20 }, { 3, 4, 10, 20 } },
-        { "S 0.15 and L 0.1 on 10 px", with([](auto& p) { p.S = 0.15f; p.L = 0.1f; }), { 0, 0, 10, 10 }, { 2, 0, 7, 10 } },
-        { "V, T, B and A add up", with([](auto& p) { p.V = 0.1f; p.T = 0.1f; p.B = 0.2f; p.A = 0.05f; }),
-          { 0, 0, 100, 100 }, { 5, 25, 90, 40 } },
+        { "S 0.15 and L 0.1 on 10 px",
+          with([](auto& p) {
+              p.S = 0.15f;
+              p.L = 0.1f;
+          }),
+          { 0, 0, 10, 10 },
+          { 2, 0, 7, 10 } },
+        { "V, T, B and A add up",
+          with([](auto& p) {
+              p.V = 0.1f;
+              p.T = 0.1f;
+              p.B = 0.2f;
+              p.A = 0.05f;
+          }),
+          { 0, 0, 100, 100 },
+          { 5, 25, 90, 40 } },
         { "R alone", with([](auto& p) { p.R = 0.25f; }), { 10, 0, 40, 8 }, { 10, 0, 30, 8 } },
-        { "margins larger than the cell", with([](auto& p) { p.L = 0.8f; p.R = 0.8f; p.T = 2.0f; }),
-          { 5, 6, 10, 10 }, { 13, 26, 0, 0 } },
-        { "negative margins grow the component", with([](auto& p) { p.A = -0.1f; }), { 20, 20, 100, 50 },
+        { "margins larger than the cell",
+          with([](auto& p) {
+              p.L = 0.8f;
+              p.R = 0.8f;
+              p.T = 2.0f;
+          }),
+          { 5, 6, 10, 10 },
+          { 13, 26, 0, 0 } },
+        { "negative margins grow the component",
+          with([](auto& p) { p.A = -0.1f; }),
+          { 20, 20, 100, 50 },
           { 10, 15, 120, 60 } },
     };
     for (const auto& c : cases)
@@ -71,8 +92,10 @@ TEST(Layoutable, FitSquareJustifiesOnlyAtTheThreeSettings)
     for (const auto& c : wide_cases)
         EXPECT_EQ(fit_square(wide, c.h_just, c.v_just), c.expected) << "h_just " << c.h_just;
     const Case tall_cases[] = {
-        { 0.0f, -1.0f, { 10, 20, 20, 20 } }, { 0.0f, 0.0f, { 10, 35, 20, 20 } },
-        { 0.0f, 2.0f, { 10, 51, 20, 20 } },  { 0.0f, 0.5f, { 10, 20, 20, 51 } },
+        { 0.0f, -1.0f, { 10, 20, 20, 20 } },
+        { 0.0f, 0.0f, { 10, 35, 20, 20 } },
+        { 0.0f, 2.0f, { 10, 51, 20, 20 } },
+        { 0.0f, 0.5f, { 10, 20, 20, 51 } },
     };
     for (const auto& c : tall_cases)
         EXPECT_EQ(fit_square(tall, c.h_just, c.v_just), c.expected) << "v_just " << c.v_just;
@@ -87,10 +110,22 @@ TEST(Layoutable, RegistersTheCommonAttributesWithTheirDefaults)
     PlainWidget widget(initial);
 
     const std::pair<const char*, float> floats[] = {
-        { "W", 3.0f },         { "H", 1.0f },      { "L", 0.0f },           { "R", 0.0f },
-        { "T", 0.0f },         { "B", 0.0f },      { "V", 0.0f },           { "S", 0.0f },
-        { "A", 0.0f },         { "X", 0.0f },      { "Y", 0.25f },          { "header_h", 0.0f },
-        { "header_alpha", 0.5f }, { "frame_thick", 1.0f }, { "gray_out_alpha", 0.6f }, { "round_corners", 1.0f },
+        { "W", 3.0f },
+        { "H", 1.0f },
+        { "L", 0.0f },
+        { "R", 0.0f },
+        { "T", 0.0f },
+        { "B", 0.0f },
+        { "V", 0.0f },
+        { "S", 0.0f },
+        { "A", 0.0f },
+        { "X", 0.0f },
+        { "Y", 0.25f },
+        { "header_h", 0.0f },
+        { "header_alpha", 0.5f },
+        { "frame_thick", 1.0f },
+        { "gray_out_alpha", 0.6f },
+        { "round_corners", 1.0f },
         { "with_header", 0.0f },
     };
     for (const auto& [name, value] : floats)
@@ -100,7 +135,10 @@ TEST(Layoutable, RegistersTheCommonAttributesWithTheirDefaults)
         EXPECT_EQ(*member, value) << name;
     }
     const std::pair<const char*, const char*> strings[] = {
-        { "tooltip", "" }, { "frame_type", "" }, { "frame_clr", "shade4" }, { "frame_back_clr", "invisible" },
+        { "tooltip", "" },
+        { "frame_type", "" },
+        { "frame_clr", "shade4" },
+        { "frame_back_clr", "invisible" },
     };
     for (const auto& [name, value] : strings)
     {

@@ -46,10 +46,10 @@ TEST(Layouts, WeightedSplitTakesEachShareFromWhatIsLeft)
         { { 1, 1, 2 }, 100, { { 0, 25 }, { 25, 25 }, { 50, 50 } } },
         { { 1, 2, 1 }, 100, { { 0, 25 }, { 25, 50 }, { 75, 25 } } },
         { { 1, 1, 1 }, 100, { { 0, 33 }, { 33, 33 }, { 66, 34 } } },
-        { { 0 }, 100, { { 0, 100 } } },                                // one child takes all, whatever its weight
-        { { 1, 0, 1 }, 100, { { 0, 50 }, { 50, 0 }, { 50, 50 } } },    // zero weight between: empty cell
-        { { 1, 1, 0, 0 }, 100, { { 0, 50 }, { 50, 50 } } },            // zero weights after the last: not placed
-        { { 0, 0 }, 100, { { 0, 0 } } },                               // all zero: no division by zero
+        { { 0 }, 100, { { 0, 100 } } },                             // one child takes all, whatever its weight
+        { { 1, 0, 1 }, 100, { { 0, 50 }, { 50, 0 }, { 50, 50 } } }, // zero weight between: empty cell
+        { { 1, 1, 0, 0 }, 100, { { 0, 50 }, { 50, 50 } } },         // zero weights after the last: not placed
+        { { 0, 0 }, 100, { { 0, 0 } } },                            // all zero: no division by zero
         { {}, 100, {} },
     };
     for (const auto& c : cases)
@@ -108,7 +108,7 @@ TEST(Layouts, FixedPositionsAreFractionsAndMinusOneCentres)
     };
     const Case cases[] = {
         { -1.0f, 0.0f, 0.5f, 1.0f, { 50, 0, 100, 100 } },
-        { -1.0f, 0.25f, 0.3f, 0.5f, { 69, 25, 60, 50 } }, // 0.3f x 200 is a hair above 60: x truncates to 69
+        { -1.0f, 0.25f, 0.3f, 0.5f, { 69, 25, 60, 50 } },   // 0.3f x 200 is a hair above 60: x truncates to 69
         { -0.5f, 0.0f, 0.5f, 1.0f, { -100, 0, 100, 100 } }, // only exactly -1 centres
         { 0.1f, 0.2f, 0.25f, 0.5f, { 20, 20, 50, 50 } },
     };

@@ -15,20 +15,18 @@ namespace
 // Every resource the editor finds by name, but for "Layout_cpp" (the layout text comes with the
 // editor's layout definition); the named-colours text goes by its file's name.
 const char* const table_names[] = {
-    "named_colours_txt", "barlowreg_ttf", "vlmr_logo_png", "kavro_logo_png", "vosk_logo_svg",
-    "next_svg", "back_svg", "burger_menu_svg", "kavro_svg", "vosk_logo_png", "vosk_text_png",
-    "plus_svg", "power_svg", "reverb_svg", "leaves_svg", "Import_png", "Export_png",
-    "Save_As_png", "wn_short_aif",
+    "named_colours_txt", "barlowreg_ttf", "vlmr_logo_png", "kavro_logo_png", "vosk_logo_svg", "next_svg",  "back_svg",
+    "burger_menu_svg",   "kavro_svg",     "vosk_logo_png", "vosk_text_png",  "plus_svg",      "power_svg", "reverb_svg",
+    "leaves_svg",        "Import_png",    "Export_png",    "Save_As_png",    "wn_short_aif",
 };
 
 const char* const svg_names[] = {
-    "vosk_logo_svg", "next_svg", "back_svg", "burger_menu_svg", "kavro_svg",
-    "plus_svg", "power_svg", "reverb_svg", "leaves_svg",
+    "vosk_logo_svg", "next_svg",  "back_svg",   "burger_menu_svg", "kavro_svg",
+    "plus_svg",      "power_svg", "reverb_svg", "leaves_svg",
 };
 
 const char* const png_names[] = {
-    "vlmr_logo_png", "kavro_logo_png", "vosk_logo_png", "vosk_text_png",
-    "Import_png", "Export_png", "Save_As_png",
+    "vlmr_logo_png", "kavro_logo_png", "vosk_logo_png", "vosk_text_png", "Import_png", "Export_png", "Save_As_png",
 };
 
 juce::String text_of(const EmbeddedResource& resource)
@@ -120,8 +118,7 @@ TEST(EmbeddedResources, EverySvgParsesAsADrawableWithSomethingToDraw)
 TEST(EmbeddedResources, EverySvgIsDrawnInPureWhiteOnly)
 {
     constexpr int size = 96;
-    const auto render = [](juce::Drawable& drawable)
-    {
+    const auto render = [](juce::Drawable& drawable) {
         juce::Image image(juce::Image::ARGB, size, size, true);
         juce::Graphics g(image);
         drawable.drawWithin(g, { 0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size) },
@@ -203,7 +200,7 @@ TEST(EmbeddedResources, ShortNoiseSampleIsAMonoAiffThatJucesReaderReads)
     EXPECT_EQ(reader->numChannels, 1u);
     EXPECT_EQ(reader->sampleRate, 44100.0);
     EXPECT_EQ(reader->bitsPerSample, 16u);
-    ASSERT_GT(reader->lengthInSamples, 4410); // at least 0.1 s
+    ASSERT_GT(reader->lengthInSamples, 4410);      // at least 0.1 s
     EXPECT_LT(reader->lengthInSamples, 44100 * 2); // and short
 
     const auto length = static_cast<int>(reader->lengthInSamples);
@@ -213,7 +210,8 @@ TEST(EmbeddedResources, ShortNoiseSampleIsAMonoAiffThatJucesReaderReads)
     EXPECT_GT(peak, 0.1f);
     EXPECT_LT(peak, 1.0f);
     // a burst: loud at its start, silent at its end
-    EXPECT_GT(samples.getRMSLevel(0, 0, length / 10), 10.0f * samples.getRMSLevel(0, length - length / 10, length / 10));
+    EXPECT_GT(samples.getRMSLevel(0, 0, length / 10),
+              10.0f * samples.getRMSLevel(0, length - length / 10, length / 10));
     EXPECT_EQ(samples.getSample(0, length - 1), 0.0f);
 }
 } // namespace

@@ -35,7 +35,8 @@ TEST(ScaledImage, SetSizeRescalesToExactlyThatSizeAndLeavesTheSourceAlone)
     for (const bool high_quality : { true, false })
     {
         SCOPED_TRACE(high_quality ? "high quality" : "stepwise");
-        ScaledImage image = high_quality ? ScaledImage("Import_png") : ScaledImage(filled_image(40, 30, juce::Colours::gold));
+        ScaledImage image =
+            high_quality ? ScaledImage("Import_png") : ScaledImage(filled_image(40, 30, juce::Colours::gold));
         const auto source_width = image.get_source().getWidth();
         const auto source_height = image.get_source().getHeight();
 

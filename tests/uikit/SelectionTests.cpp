@@ -149,7 +149,10 @@ TEST_F(SelectionRig, TheSelectedLayoutShowsCornerMarksOnly)
     {
         int x, y, along_dx, along_dy, across_dx, across_dy;
     } corners[] = {
-        { 0, 0, 1, 0, 0, 1 }, { 9, 0, -1, 0, 0, 1 }, { 0, 299, 1, 0, 0, -1 }, { 9, 299, -1, 0, 0, -1 },
+        { 0, 0, 1, 0, 0, 1 },
+        { 9, 0, -1, 0, 0, 1 },
+        { 0, 299, 1, 0, 0, -1 },
+        { 9, 299, -1, 0, 0, -1 },
     };
     for (const auto& k : corners)
     {

@@ -46,8 +46,7 @@ struct SyncRig
 
     HostParameterRig host;
     VlmrUndoManager& undo = host.undo_manager;
-    std::shared_ptr<ParamRegistry> registry =
-        std::make_shared<ParamRegistry>(host.processor.host_state, &undo, 15);
+    std::shared_ptr<ParamRegistry> registry = std::make_shared<ParamRegistry>(host.processor.host_state, &undo, 15);
 };
 
 // Everything a value's two signals carried, and whether every call came on the message thread.

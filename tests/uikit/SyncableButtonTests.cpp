@@ -29,8 +29,7 @@ struct ShownState
 };
 
 class BoundButtonShows : public SyncableButtonTest, public ::testing::WithParamInterface<ShownState>
-{
-};
+{};
 
 // Binding shows the value without writing it back; only a value strictly above half is on.
 TEST_P(BoundButtonShows, OnOnlyAboveHalf)
@@ -46,8 +45,7 @@ TEST_P(BoundButtonShows, OnOnlyAboveHalf)
     EXPECT_EQ(button.sync_to, "crv_gain");
 }
 
-INSTANTIATE_TEST_SUITE_P(SyncableButton,
-                         BoundButtonShows,
+INSTANTIATE_TEST_SUITE_P(SyncableButton, BoundButtonShows,
                          ::testing::Values(ShownState { 0.7f, true }, ShownState { 0.5f, false },
                                            ShownState { 0.0f, false }, ShownState { 1.0f, true }));
 

@@ -42,7 +42,9 @@ struct BoundToggle : juce::ToggleButton, Layoutable, SyncableButton
 struct BindRecorder : juce::Component, Layoutable, Syncable
 {
     BindRecorder(const juce::String& name, std::function<void(BindRecorder&)> on_bind_)
-        : Layoutable(nullptr, *this), Syncable(static_cast<Layoutable&>(*this)), on_bind(std::move(on_bind_))
+        : Layoutable(nullptr, *this),
+          Syncable(static_cast<Layoutable&>(*this)),
+          on_bind(std::move(on_bind_))
     {
         sync_to = name;
     }
@@ -66,10 +68,10 @@ inline void click(juce::Button& button)
     const auto now = juce::Time::getCurrentTime();
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     const juce::MouseEvent down(source, centre, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &button,
-                                &button, now, centre, now, 1, false);
-    const juce::MouseEvent up(source, centre, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure, 0.0f,
-                              0.0f, 0.0f, 0.0f, &button, &button, now, centre, now, 1, false);
+                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, now,
+                                centre, now, 1, false);
+    const juce::MouseEvent up(source, centre, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure, 0.0f, 0.0f,
+                              0.0f, 0.0f, &button, &button, now, centre, now, 1, false);
     juce::Component& target = button; // the button's handlers are protected; the component's are not
     target.mouseDown(down);
     target.mouseUp(up);

@@ -21,7 +21,8 @@ struct LogWatch
         juce::StringArray found;
         for (const auto& line : lines)
             if (line.contains("[ STATIC ] (-) ERROR: "))
-                found.add(line.fromFirstOccurrenceOf("ERROR: ", false, false).upToFirstOccurrenceOf(" #", false, false));
+                found.add(
+                    line.fromFirstOccurrenceOf("ERROR: ", false, false).upToFirstOccurrenceOf(" #", false, false));
         return found;
     }
 
@@ -187,12 +188,11 @@ struct DollarCase
     int index;                  // -1: no context tree
     const char* child_types[2]; // DYN_PARAM children of the context
     const char* sync_to;
-    const char* expected;       // the type id or host id bound, empty: stays unbound
+    const char* expected; // the type id or host id bound, empty: stays unbound
 };
 
 class DollarNames : public ::testing::TestWithParam<DollarCase>
-{
-};
+{};
 
 TEST_P(DollarNames, TwoDigitsAreTriedBeforePlainDecimal)
 {
@@ -227,18 +227,16 @@ TEST_P(DollarNames, TwoDigitsAreTriedBeforePlainDecimal)
     EXPECT_EQ(widget->bound_undo, &rig.undo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UiKit,
-    DollarNames,
-    ::testing::Values(DollarCase { 3, { "amt_03", "amt_3" }, "amt_$", "amt_03" },
-                      DollarCase { 3, { "amt_3", nullptr }, "amt_$", "amt_3" },
-                      DollarCase { 12, { "amt_12", nullptr }, "amt_$", "amt_12" },
-                      DollarCase { 3, { "amt_03_03", nullptr }, "amt_$_$", "amt_03_03" },
-                      DollarCase { 1, { nullptr, nullptr }, "wave_$_mute", "wave_1_mute" },
-                      DollarCase { -1, { nullptr, nullptr }, "amt_$", "" },
-                      DollarCase { -1, { nullptr, nullptr }, "crv_gain", "crv_gain" },
-                      DollarCase { 2, { "A", nullptr }, "A", "A" },
-                      DollarCase { -1, { nullptr, nullptr }, "no_such_param", "" }));
+INSTANTIATE_TEST_SUITE_P(UiKit, DollarNames,
+                         ::testing::Values(DollarCase { 3, { "amt_03", "amt_3" }, "amt_$", "amt_03" },
+                                           DollarCase { 3, { "amt_3", nullptr }, "amt_$", "amt_3" },
+                                           DollarCase { 12, { "amt_12", nullptr }, "amt_$", "amt_12" },
+                                           DollarCase { 3, { "amt_03_03", nullptr }, "amt_$_$", "amt_03_03" },
+                                           DollarCase { 1, { nullptr, nullptr }, "wave_$_mute", "wave_1_mute" },
+                                           DollarCase { -1, { nullptr, nullptr }, "amt_$", "" },
+                                           DollarCase { -1, { nullptr, nullptr }, "crv_gain", "crv_gain" },
+                                           DollarCase { 2, { "A", nullptr }, "A", "A" },
+                                           DollarCase { -1, { nullptr, nullptr }, "no_such_param", "" }));
 
 // Widgets are bound in the order of the kit's map: slots by (31 * h + code point) modulo 101,
 // the newest entry first within a slot. "Aa" and "BB" share a hash and so a slot.
@@ -288,9 +286,9 @@ TEST(UiKit, BindOrderFollowsTheSlotsAfterTheMapGrows)
         std::vector<int> bound_slots;
         for (int i = 0; i < count; ++i)
             kit.add("widget_" + juce::String(i),
-                    new BindRecorder("crv_gain", [&, slots = slots](BindRecorder& widget) {
-                        bound_slots.push_back(slot_of(widget.id, slots));
-                    }),
+                    new BindRecorder(
+                        "crv_gain",
+                        [&, slots = slots](BindRecorder& widget) { bound_slots.push_back(slot_of(widget.id, slots)); }),
                     true);
 
         kit.bind_syncables({}, *rig.registry);
@@ -311,10 +309,12 @@ TEST(UiKit, WidgetDestroyedByAnEarlierBindIsSkipped)
     // "Aa" is added last and so bound first; it deletes "BB", which shares its slot.
     victim = std::make_unique<BindRecorder>("crv_gain", record);
     kit.add("BB", victim.get(), false);
-    kit.add("Aa", new BindRecorder("crv_gain", [&](BindRecorder& widget) {
-                record(widget);
-                victim.reset();
-            }),
+    kit.add("Aa",
+            new BindRecorder("crv_gain",
+                             [&](BindRecorder& widget) {
+                                 record(widget);
+                                 victim.reset();
+                             }),
             true);
 
     kit.bind_syncables({}, *rig.registry);

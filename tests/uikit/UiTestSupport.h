@@ -19,7 +19,8 @@ struct PlainWidget : juce::Component, Layoutable
 };
 
 // A hand-made mouse event on c at (x, y), as the framework would deliver it.
-inline juce::MouseEvent make_mouse_event(juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+inline juce::MouseEvent make_mouse_event(juce::Component& c,
+                                         juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
                                          juce::Point<float> at = { 2.0f, 2.0f })
 {
     const auto now = juce::Time::getCurrentTime();

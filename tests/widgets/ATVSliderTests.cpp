@@ -49,7 +49,8 @@ TEST_F(ATVSliderTest, PieRunsFromTheTopByTheAmount)
         atv._value.set(c.amount);
         const auto image = snapshot_of(atv);
         for (size_t q = 0; q < 4; ++q)
-            EXPECT_EQ(pixel(image, quadrants[q].x, quadrants[q].y) == pie, c.filled[q]) << c.amount << " quadrant " << q;
+            EXPECT_EQ(pixel(image, quadrants[q].x, quadrants[q].y) == pie, c.filled[q])
+                << c.amount << " quadrant " << q;
     }
     // Without a pie, the dot and the ring show; the pie covers both.
     const auto image = snapshot_of(atv);

@@ -21,8 +21,7 @@ struct LightenCase
 };
 
 class Lighten : public ::testing::TestWithParam<LightenCase>
-{
-};
+{};
 
 TEST_P(Lighten, MovesTwoSeventhsTowardsWhiteAndKeepsAlpha)
 {
@@ -31,7 +30,8 @@ TEST_P(Lighten, MovesTwoSeventhsTowardsWhiteAndKeepsAlpha)
 }
 
 INSTANTIATE_TEST_SUITE_P(ButtonLook, Lighten,
-                         ::testing::Values(LightenCase { 0xffffffff, 0xffffffff }, LightenCase { 0xff000000, 0xff484848 },
+                         ::testing::Values(LightenCase { 0xffffffff, 0xffffffff },
+                                           LightenCase { 0xff000000, 0xff484848 },
                                            LightenCase { 0x401080ff, 0x4054a4ff }));
 
 struct TooltipCase
@@ -42,8 +42,7 @@ struct TooltipCase
 };
 
 class ToggledTooltip : public ::testing::TestWithParam<TooltipCase>
-{
-};
+{};
 
 TEST_P(ToggledTooltip, OffTextOnlyWhileOffAndGiven)
 {

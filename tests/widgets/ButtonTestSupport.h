@@ -62,7 +62,6 @@ inline void press(juce::Component& c)
 }
 
 // A symbol drawn in pure white over its whole area, as the embedded symbols are drawn.
-inline constexpr char white_square_svg[] =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
-    "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ffffff\"/></svg>";
+inline constexpr char white_square_svg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                                           "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ffffff\"/></svg>";
 } // namespace vlmr::test

@@ -45,7 +45,8 @@ TEST(DialSliderStyle, ThePointerFollowsTheValueNotTheModulation)
 TEST(DialSliderStyle, AWiderBackgroundRingCarriesTheValueRingInItsMiddle)
 {
     StyledWidget<DialSliderStyle> dial(100, 100);
-    dial.style().thick_back = 0.3f; // background 15 px from x 0; the value ring's square is 90 px, its ring 4.5 px from x 5
+    dial.style().thick_back =
+        0.3f; // background 15 px from x 0; the value ring's square is 90 px, its ring 4.5 px from x 5
     const auto image = dial.draw(0.0f, 1.0f);
     EXPECT_EQ(pixel(image, 1, 50), back);
     EXPECT_EQ(pixel(image, 7, 50), value);

@@ -19,8 +19,7 @@ struct GeometryCase
 };
 
 class BarGeometry : public ::testing::TestWithParam<GeometryCase>
-{
-};
+{};
 
 TEST_P(BarGeometry, FilledPartRunsFromTheStartOrFromTheCentreLine)
 {
@@ -32,8 +31,7 @@ TEST_P(BarGeometry, FilledPartRunsFromTheStartOrFromTheCentreLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FlatBarSliderStyle,
-    BarGeometry,
+    FlatBarSliderStyle, BarGeometry,
     ::testing::Values(GeometryCase { "vertical from the bottom", { 0, 0, 20, 100 }, false, 0.25f, { 0, 75, 20, 25 } },
                       GeometryCase { "vertical, offset area", { 5, 10, 20, 100 }, false, 1.0f, { 5, 10, 20, 100 } },
                       GeometryCase { "vertical empty", { 0, 0, 20, 100 }, false, 0.0f, { 0, 100, 20, 0 } },
@@ -54,11 +52,10 @@ TEST(FlatBarSliderStyle, GrabMarkerStaysFlushInsideTheBarAtBothEnds)
         Rect marker;
     };
     SliderWidget widget(nullptr, nullptr);
-    for (const auto& c : { Case { { 0, 0, 20, 100 }, 0.0f, { 0, 98, 20, 2 } },
-                           Case { { 0, 0, 20, 100 }, 1.0f, { 0, 0, 20, 2 } },
-                           Case { { 0, 0, 20, 100 }, 0.5f, { 0, 49, 20, 2 } },
-                           Case { { 0, 0, 100, 100 }, 0.0f, { 0, 0, 2, 100 } },
-                           Case { { 0, 0, 100, 100 }, 1.0f, { 98, 0, 2, 100 } } })
+    for (const auto& c :
+         { Case { { 0, 0, 20, 100 }, 0.0f, { 0, 98, 20, 2 } }, Case { { 0, 0, 20, 100 }, 1.0f, { 0, 0, 20, 2 } },
+           Case { { 0, 0, 20, 100 }, 0.5f, { 0, 49, 20, 2 } }, Case { { 0, 0, 100, 100 }, 0.0f, { 0, 0, 2, 100 } },
+           Case { { 0, 0, 100, 100 }, 1.0f, { 98, 0, 2, 100 } } })
     {
         FlatBarSliderStyle bar;
         bar.set_bounds(widget, c.area);

@@ -138,7 +138,7 @@ TEST_F(LabeledSliderTest, SelectingASliderColoursItsCaptionUnlessItIgnoresTheSel
     EXPECT_EQ(group->_the_selected.get(), static_cast<Selectable*>(&ignoring));
 
     EXPECT_EQ(groups.get(LabeledSlider::group_name), group); // one group "slider" for all
-    EXPECT_EQ(fixed._the_selected.get(), nullptr); // never joined
+    EXPECT_EQ(fixed._the_selected.get(), nullptr);           // never joined
 }
 } // namespace
 } // namespace vlmr::test

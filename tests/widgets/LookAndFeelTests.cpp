@@ -151,7 +151,8 @@ TEST(LookAndFeel, MenuBackgroundAndSchemeTakeNamedColours)
     EXPECT_EQ(image.getPixelAt(19, 19).getARGB(), 0xff102030u);
 
     const auto& scheme = look.getCurrentColourScheme();
-    EXPECT_EQ(scheme.getUIColour(juce::LookAndFeel_V4::ColourScheme::UIColour::widgetBackground).getARGB(), 0xff131313u);
+    EXPECT_EQ(scheme.getUIColour(juce::LookAndFeel_V4::ColourScheme::UIColour::widgetBackground).getARGB(),
+              0xff131313u);
     EXPECT_EQ(scheme.getUIColour(juce::LookAndFeel_V4::ColourScheme::UIColour::outline).getARGB(), 0xff909090u);
     EXPECT_EQ(look.getPopupMenuFont().getHeight(), 20.0f);
 }

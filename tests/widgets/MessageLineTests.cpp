@@ -157,8 +157,7 @@ struct HoverCase
 };
 
 class TooltipFollows : public TooltipLineTest, public ::testing::WithParamInterface<HoverCase>
-{
-};
+{};
 
 TEST_P(TooltipFollows, HoveredWidget)
 {
@@ -174,15 +173,15 @@ TEST_P(TooltipFollows, HoveredWidget)
     EXPECT_EQ(line.getText(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ToolTipWidget, TooltipFollows,
-    ::testing::Values(HoverCase { "slider", Hover::slider, false, true, "Gain of the body" },
-                      HoverCase { "nothing", Hover::nothing, false, true, "" },
-                      HoverCase { "not_a_widget", Hover::plain, false, true, "" },
-                      HoverCase { "button_held_freezes", Hover::slider, true, true, "before" },
-                      HoverCase { "background_freezes", Hover::slider, false, false, "before" },
-                      HoverCase { "other_window_freezes", Hover::other_window, false, true, "before" }),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ToolTipWidget, TooltipFollows,
+                         ::testing::Values(HoverCase { "slider", Hover::slider, false, true, "Gain of the body" },
+                                           HoverCase { "nothing", Hover::nothing, false, true, "" },
+                                           HoverCase { "not_a_widget", Hover::plain, false, true, "" },
+                                           HoverCase { "button_held_freezes", Hover::slider, true, true, "before" },
+                                           HoverCase { "background_freezes", Hover::slider, false, false, "before" },
+                                           HoverCase { "other_window_freezes", Hover::other_window, false, true,
+                                                       "before" }),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(TooltipLineTest, ToggledOffButtonShowsItsOffText)
 {
@@ -224,8 +223,7 @@ struct SwitchCase
 };
 
 class TooltipSetting : public TooltipLineTest, public ::testing::WithParamInterface<SwitchCase>
-{
-};
+{};
 
 // With tooltips off the line stays blank, frame included, except for the switch that turns
 // them on again.

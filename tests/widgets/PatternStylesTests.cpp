@@ -38,7 +38,7 @@ TEST(SpiralStyle, StartsAtTheCentreAndWithoutPointsDrawsOnlyItsCircle)
 {
     StyledWidget<SpiralStyle> spiral(100, 100);
     spiral.style().line_thick = 0.1f; // lines 9.5 pixels wide; the circle's top edge at y 7
-    spiral.style().n_points = 20.0f; // still 31 points after the centre
+    spiral.style().n_points = 20.0f;  // still 31 points after the centre
     EXPECT_EQ(pixel(spiral.draw(0.0f, 0.0f), 50, 50), value);
 
     spiral.style().n_points = 0.0f;

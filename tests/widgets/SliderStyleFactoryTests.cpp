@@ -6,8 +6,9 @@ namespace vlmr::test
 {
 namespace
 {
-const char* const style_words[] = { "bar",    "dial", "full_dial", "plexa",   "octopus", "clr_dot", "moire_lines", "spiral",
-                                    "star",   "spread", "rose",    "irispos", "tilt",    "pan",     "gain" };
+const char* const style_words[] = { "bar",     "dial",        "full_dial", "plexa", "octopus",
+                                    "clr_dot", "moire_lines", "spiral",    "star",  "spread",
+                                    "rose",    "irispos",     "tilt",      "pan",   "gain" };
 
 TEST(SliderStyleFactory, EveryStyleWordMakesAStyleThatAnswersWithTheSameWord)
 {

@@ -60,8 +60,8 @@ struct MouseScript
     {
         time = time + juce::RelativeTime::milliseconds(10);
         return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component,
-                                &component, time, down_at, down_time, clicks, position != down_at);
+                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                                time, down_at, down_time, clicks, position != down_at);
     }
 
     void down(juce::Point<float> position, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
@@ -76,10 +76,7 @@ struct MouseScript
         component.mouseDrag(at(down_at + juce::Point<float>(dx, dy), mods));
     }
 
-    void up(juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
-    {
-        component.mouseUp(at(down_at, mods));
-    }
+    void up(juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier) { component.mouseUp(at(down_at, mods)); }
 
     void wheel(float delta_y, juce::ModifierKeys mods = {})
     {
@@ -88,10 +85,7 @@ struct MouseScript
         component.mouseWheelMove(at(down_at, mods), details);
     }
 
-    void double_click()
-    {
-        component.mouseDoubleClick(at(down_at, juce::ModifierKeys::leftButtonModifier, 2));
-    }
+    void double_click() { component.mouseDoubleClick(at(down_at, juce::ModifierKeys::leftButtonModifier, 2)); }
 
     juce::Component& component;
     juce::Time time = juce::Time::getCurrentTime();

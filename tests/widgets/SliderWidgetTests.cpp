@@ -72,8 +72,7 @@ struct DragCase
 };
 
 class SliderDrag : public SliderWidgetTest, public ::testing::WithParamInterface<DragCase>
-{
-};
+{};
 
 TEST_P(SliderDrag, MovesAlongTheParameterCurveAsOneUndoStep)
 {
@@ -91,12 +90,9 @@ TEST_P(SliderDrag, MovesAlongTheParameterCurveAsOneUndoStep)
     EXPECT_NEAR(bar.param->get_value01(), 0.4f, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(SliderWidget,
-                         SliderDrag,
-                         ::testing::Values(DragCase { 0.0f, -50.0f, 0.6f },
-                                           DragCase { 50.0f, 0.0f, 0.6f },
-                                           DragCase { 25.0f, -25.0f, 0.6f },
-                                           DragCase { -30.0f, 55.0f, 0.06f },
+INSTANTIATE_TEST_SUITE_P(SliderWidget, SliderDrag,
+                         ::testing::Values(DragCase { 0.0f, -50.0f, 0.6f }, DragCase { 50.0f, 0.0f, 0.6f },
+                                           DragCase { 25.0f, -25.0f, 0.6f }, DragCase { -30.0f, 55.0f, 0.06f },
                                            DragCase { 0.0f, -400.0f, 1.0f }));
 
 TEST_F(SliderWidgetTest, RightDragNeverChangesTheParameterAndGoesToTheParent)
@@ -147,7 +143,8 @@ TEST_F(SliderWidgetTest, DoubleClickAndAltClickResetToTheDefaultAsOneUndoStep)
         MouseScript mouse(bar.widget);
         if (alt_click)
         {
-            const auto alt = juce::ModifierKeys(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+            const auto alt =
+                juce::ModifierKeys(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
             mouse.down({ 30.0f, 100.0f }, alt);
             mouse.up(alt);
         }
@@ -171,10 +168,9 @@ TEST_F(SliderWidgetTest, WheelStepsAreSingleUndoStepsAndModifiersMakeThemFine)
         juce::ModifierKeys mods;
         float step01;
     };
-    for (const auto& [mods, step01] : { Case { {}, 0.03f },
-                                         Case { juce::ModifierKeys::shiftModifier, 0.003f },
-                                         Case { juce::ModifierKeys::ctrlModifier, 0.003f },
-                                         Case { juce::ModifierKeys::altModifier, 0.003f } })
+    for (const auto& [mods, step01] :
+         { Case { {}, 0.03f }, Case { juce::ModifierKeys::shiftModifier, 0.003f },
+           Case { juce::ModifierKeys::ctrlModifier, 0.003f }, Case { juce::ModifierKeys::altModifier, 0.003f } })
     {
         SCOPED_TRACE(mods.getRawFlags());
         transactions.clear();

@@ -9,10 +9,7 @@ namespace vlmr::test
 template <class Style>
 struct StyledWidget
 {
-    StyledWidget(int width, int height)
-    {
-        widget.setBounds(0, 0, width, height);
-    }
+    StyledWidget(int width, int height) { widget.setBounds(0, 0, width, height); }
 
     Style& style() { return *static_cast<Style*>(widget.get_style()); }
 

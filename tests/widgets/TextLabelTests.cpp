@@ -17,8 +17,7 @@ struct JustCase
 };
 
 class LabelJustification : public ::testing::TestWithParam<JustCase>
-{
-};
+{};
 
 // Only -1, 0 and 1 are recognised; anything else is centred.
 TEST_P(LabelJustification, FromAttributes)
@@ -33,8 +32,9 @@ TEST_P(LabelJustification, FromAttributes)
 
 using J = juce::Justification;
 INSTANTIATE_TEST_SUITE_P(TextLabel, LabelJustification,
-                         ::testing::Values(JustCase { -1, -1, J::left | J::top }, JustCase { 1, 1, J::right | J::bottom },
-                                           JustCase { 0, 0, J::centred }, JustCase { 0.5f, -0.5f, J::centred },
+                         ::testing::Values(JustCase { -1, -1, J::left | J::top },
+                                           JustCase { 1, 1, J::right | J::bottom }, JustCase { 0, 0, J::centred },
+                                           JustCase { 0.5f, -0.5f, J::centred },
                                            JustCase { -1, 1, J::left | J::bottom }));
 
 struct EditedLabel : ::testing::Test
@@ -91,8 +91,7 @@ struct PasteCase
 };
 
 class LabelPaste : public EditedLabel, public ::testing::WithParamInterface<PasteCase>
-{
-};
+{};
 
 // A paste is cut to what fits: the limit less what stays after the selection is replaced.
 TEST_P(LabelPaste, IsCutToWhatFits)
@@ -128,8 +127,7 @@ struct ClickCase
 };
 
 class LabelClick : public ::testing::TestWithParam<ClickCase>
-{
-};
+{};
 
 // Only the drawn glyphs count for clicks; an empty label counts everywhere.
 TEST_P(LabelClick, CountsOnTheDrawnTextOnly)
@@ -151,7 +149,8 @@ TEST_P(LabelClick, CountsOnTheDrawnTextOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(TextLabel, LabelClick,
-                         ::testing::Values(ClickCase { "Kick", { 50, 100 }, true }, ClickCase { "Kick", { 50, 190 }, false },
+                         ::testing::Values(ClickCase { "Kick", { 50, 100 }, true },
+                                           ClickCase { "Kick", { 50, 190 }, false },
                                            ClickCase { "", { 50, 190 }, true }, ClickCase { "", { 0, 0 }, true }));
 
 TEST(TextLabel, RightClickReportsDownThenRightThenUp)

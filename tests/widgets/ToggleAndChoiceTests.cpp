@@ -1,8 +1,8 @@
 #include "ButtonTestSupport.h"
 
-#include "modulation/Synth.h"
 #include "modulation/IModSrc.h"
 #include "modulation/ModSrcProvider.h"
+#include "modulation/Synth.h"
 #include "uikit/SyncRig.h"
 #include "uikit/TestWidgets.h"
 #include "widgets/ButtonLook.h"
@@ -24,8 +24,7 @@ struct TextCase
 };
 
 class ToggleText : public ::testing::TestWithParam<TextCase>
-{
-};
+{};
 
 TEST_P(ToggleText, FixedTextOrStateText)
 {
@@ -49,8 +48,7 @@ struct StateCase
 };
 
 class ToggleStateAttribute : public ::testing::TestWithParam<StateCase>
-{
-};
+{};
 
 TEST_P(ToggleStateAttribute, OnlyExactLowerCaseOnSwitchesOn)
 {
@@ -163,7 +161,7 @@ TEST_F(ToggleLook, CircleModeRingOnlyWhileOn)
 {
     button.draw_circle = 1.0f;
     button.draw_border = 0.0f;
-    button.circle_thick = 0.1f; // ring 2 px wide around an 16 px ring square at (2, 2)
+    button.circle_thick = 0.1f;                            // ring 2 px wide around an 16 px ring square at (2, 2)
     EXPECT_EQ(pixel(button, 10, 10), named("dialog_red")); // the dot
     EXPECT_EQ(pixel(button, 10, 2).getAlpha(), 0);
 
@@ -247,9 +245,10 @@ class FixedSource : public IModSrc
 {
 public:
     FixedSource(Synth& owner_synth, float v, bool is_bipolar_source)
-        : IModSrc("fixed", owner_synth), value(v), bipolar(is_bipolar_source)
-    {
-    }
+        : IModSrc("fixed", owner_synth),
+          value(v),
+          bipolar(is_bipolar_source)
+    {}
     float get_voice_value(int) override { return value; }
     float get_value() override { return value; }
     bool is_bipolar() const override { return bipolar; }
@@ -268,8 +267,7 @@ struct BarCase
 
 // A bipolar bar runs from the centre to the value: the left half at -1, the right half at 1.
 class SourceMeter : public ::testing::TestWithParam<BarCase>
-{
-};
+{};
 
 TEST_P(SourceMeter, BarCoversItsShare)
 {

@@ -9,12 +9,12 @@ namespace
 // Taken from resources/named_colours.txt, so that the bitmaps match the editor.
 namespace palette
 {
-const juce::Colour light { 0xffe3e3e3 }; // shade8
-const juce::Colour mid { 0xffb3b3b3 }; // shade6
-const juce::Colour dim { 0xff535353 }; // shade4
+const juce::Colour light { 0xffe3e3e3 };  // shade8
+const juce::Colour mid { 0xffb3b3b3 };    // shade6
+const juce::Colour dim { 0xff535353 };    // shade4
 const juce::Colour accent { 0xff989ffa }; // lila_soft, the selection colour
-const juce::Colour gold { 0xffe3c37c }; // gold
-const juce::Colour plate { 0xa0181818 }; // a dark, translucent backing
+const juce::Colour gold { 0xffe3c37c };   // gold
+const juce::Colour plate { 0xa0181818 };  // a dark, translucent backing
 } // namespace palette
 
 constexpr float pi = juce::MathConstants<float>::pi;
@@ -39,9 +39,9 @@ juce::Image transparent_image(int width, int height)
 juce::Path kick_trace(juce::Rectangle<float> area)
 {
     constexpr int points = 400;
-    constexpr double final_cycles = 2.2; // cycles across the area at the final pitch
+    constexpr double final_cycles = 2.2;    // cycles across the area at the final pitch
     constexpr double pitch_drop_rate = 6.0; // per area width
-    constexpr double decay_rate = 4.0; // per area width
+    constexpr double decay_rate = 4.0;      // per area width
 
     juce::Path trace;
     trace.startNewSubPath(area.getX(), area.getCentreY());
@@ -126,7 +126,8 @@ juce::Image draw_brand_logo(const juce::Typeface::Ptr& font)
     g.fillRect(juce::Rectangle<float>(static_cast<float>(text_x) + 2.0f, 80.0f, 26.0f, 2.0f));
     g.setColour(palette::mid);
     g.setFont(subtitle);
-    g.drawText("KICK SYNTHESISER", juce::Rectangle<int>(text_x, 86, text_w, 24), juce::Justification::centredLeft, false);
+    g.drawText("KICK SYNTHESISER", juce::Rectangle<int>(text_x, 86, text_w, 24), juce::Justification::centredLeft,
+               false);
     return image;
 }
 
@@ -137,8 +138,8 @@ juce::Image draw_product_logo()
     juce::Graphics g(image);
 
     const juce::Rectangle<float> disc(4.0f, 4.0f, size - 8.0f, size - 8.0f);
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xd0262626), disc.getCentre(),
-                                           juce::Colour(0x90101010), disc.getTopLeft().withX(disc.getCentreX()), true));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xd0262626), disc.getCentre(), juce::Colour(0x90101010),
+                                           disc.getTopLeft().withX(disc.getCentreX()), true));
     g.fillEllipse(disc);
     draw_emblem(g, disc.reduced(18.0f), palette::light, palette::accent);
     return image;
