@@ -2,8 +2,8 @@
 #include "widgets/FigureStyles.h"
 #include "widgets/FlatBarSliderStyle.h"
 #include "widgets/ISliderStyle.h"
+#include "widgets/ImageBarStyles.h"
 #include "widgets/PatternStyles.h"
-#include "widgets/PendingSliderStyle.h"
 
 #include <array>
 
@@ -11,17 +11,12 @@ namespace vlmr
 {
 namespace
 {
-using Maker = std::shared_ptr<ISliderStyle> (*)(const juce::String& word);
+using Maker = std::shared_ptr<ISliderStyle> (*)();
 
 template <class Style>
-std::shared_ptr<ISliderStyle> make(const juce::String&)
+std::shared_ptr<ISliderStyle> make()
 {
     return std::make_shared<Style>();
-}
-
-std::shared_ptr<ISliderStyle> make_pending(const juce::String& word)
-{
-    return std::make_shared<PendingSliderStyle>(word);
 }
 
 struct StyleWord
@@ -30,14 +25,13 @@ struct StyleWord
     Maker maker;
 };
 
-// Compared in this order, first match wins. A style that is drawn for real replaces its
-// make_pending with make<ItsClass>.
+// Compared in this order, first match wins.
 const std::array<StyleWord, 15> style_words { {
     { "bar", make<FlatBarSliderStyle> },
     { "dial", make<DialSliderStyle> },
     { "full_dial", make<FullDialStyle> },
-    { "plexa", make_pending },
-    { "octopus", make_pending },
+    { "plexa", make<PlexaSliderStyle> },
+    { "octopus", make<OctopusStyle> },
     { "clr_dot", make<ColourDotStyle> },
     { "moire_lines", make<MoireLinesStyle> },
     { "spiral", make<SpiralStyle> },
@@ -55,7 +49,7 @@ std::shared_ptr<ISliderStyle> ISliderStyle::create(const juce::String& name)
 {
     for (const auto& [word, maker] : style_words)
         if (name == word) // juce::String == compares code points: case-sensitive
-            return maker(name);
+            return maker();
     return {};
 }
 } // namespace vlmr

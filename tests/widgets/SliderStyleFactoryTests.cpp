@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vlmr::test
 {
 namespace
@@ -27,19 +29,26 @@ TEST(SliderStyleFactory, AnyOtherNameMakesNoStyle)
         EXPECT_EQ(ISliderStyle::create(name), nullptr) << '"' << name << '"';
 }
 
-// The styles still to be drawn paint as a widget without a style does, so the gap shows; the
-// frame still goes on top.
-TEST(SliderStyleFactory, StylesNotDrawnYetPaintRed)
+// Before the first layout a widget has no size, and layouts may squeeze a slider to a sliver:
+// every style must paint there without dividing by zero or rescaling to nothing.
+TEST(SliderStyleFactory, EveryStylePaintsAtDegenerateSizes)
 {
     slider_colours::register_all();
-    for (const char* word : { "plexa", "octopus" })
-    {
-        SliderWidget widget(nullptr, ISliderStyle::create(word));
-        widget.setBounds(0, 0, 40, 40);
-        const auto image = snapshot_of(widget);
-        EXPECT_EQ(pixel(image, 20, 20), ColourRegistry::unknown_colour) << word;
-        EXPECT_EQ(widget.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag) << word;
-    }
+    for (const char* word : style_words)
+        for (const auto size : { juce::Point<int>(0, 0), juce::Point<int>(1, 1), juce::Point<int>(7, 300) })
+        {
+            SliderWidget widget(nullptr, ISliderStyle::create(word));
+            widget.setBounds(0, 0, size.x, size.y);
+            auto& style = *widget.get_style();
+            EXPECT_TRUE(std::isfinite(style.bounds.getWidth()) && std::isfinite(style.bounds.getHeight())) << word;
+
+            juce::Image canvas(juce::Image::ARGB, 8, 301, true);
+            juce::Graphics g(canvas);
+            // Unclipped, so that every drawing call runs even for an empty widget.
+            widget.paint(g);
+            for (const float value : { 0.0f, 0.5f, 1.0f })
+                style.paint_with_modulation(g, value, 1.0f - value, widget);
+        }
 }
 
 // A widget stores a clone: one prototype serves many widgets, and each keeps its own bounds.
