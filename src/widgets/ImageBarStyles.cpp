@@ -33,7 +33,8 @@ float lerp(float from, float to, float proportion)
 // Interpolated opacities of layout values outside 0..1 saturate instead of wrapping around.
 juce::Colour white_at(float opacity)
 {
-    return juce::Colours::white.withAlpha(static_cast<juce::uint8>(juce::jlimit(0, 255, juce::roundToInt(255.0f * opacity))));
+    return juce::Colours::white.withAlpha(
+        static_cast<juce::uint8>(juce::jlimit(0, 255, juce::roundToInt(255.0f * opacity))));
 }
 
 // The octopus marker: a ring of diameter `ring` on a line of thickness `line`, which travels
@@ -82,7 +83,8 @@ void PlexaSliderStyle::set_bounds(SliderWidget& slider, juce::Rectangle<float> a
 void PlexaSliderStyle::read_attributes(Layoutable& owner)
 {
     const std::pair<const char*, Motion*> motions[] = {
-        { "R", &rotation }, { "TX", &shift_x }, { "TY", &shift_y }, { "SX", &scale_x }, { "SY", &scale_y }, { "AL", &opacity },
+        { "R", &rotation }, { "TX", &shift_x }, { "TY", &shift_y },
+        { "SX", &scale_x }, { "SY", &scale_y }, { "AL", &opacity },
     };
     for (const auto& [prefix, motion] : motions)
     {
@@ -117,10 +119,11 @@ juce::AffineTransform PlexaSliderStyle::image_transform(bool for_b, float value,
         .translated(shift_x.at(for_b, value) * w, shift_y.at(for_b, value) * h);
 }
 
-void PlexaSliderStyle::draw_image(juce::Graphics& g, bool for_b, float value, float fade, const juce::Component& widget) const
+void PlexaSliderStyle::draw_image(juce::Graphics& g, bool for_b, float value, float fade,
+                                  const juce::Component& widget) const
 {
     const auto& picture = (for_b ? image_b : image_a).get_image();
-    if (!picture.isValid())
+    if (! picture.isValid())
         return;
     g.setColour(white_at(opacity.at(for_b, fade)));
     // The framework skips an empty clip and draws nothing for a transform scaled to nothing.
@@ -135,7 +138,7 @@ void PlexaSliderStyle::mask_outside_value_band(juce::Graphics& g, float value, b
     const float w = bounds.getWidth();
     const float h = bounds.getHeight();
     g.setColour(non_bar_clr.colour());
-    if (!bipolar)
+    if (! bipolar)
     {
         g.fillRect(x, y, w, std::max(h - value * h, 0.0f));
         return;
@@ -173,7 +176,7 @@ void PlexaSliderStyle::paint_with_modulation(juce::Graphics& g, float value, flo
 
     // A routed parameter keeps its orb even while the modulation happens to be 0.
     const auto* param = slider.get_param();
-    if (param == nullptr || !param->has_modulation())
+    if (param == nullptr || ! param->has_modulation())
         return;
     const float orb = grab * orb_size;
     g.setColour(slider.selected ? slider.selected_clr.colour() : orb_clr.colour());
@@ -232,8 +235,9 @@ void OctopusStyle::paint_with_modulation(juce::Graphics& g, float value, float, 
     const auto marker = marker_at(bounds, value, slider.grab_size, thick);
     fit_picture_to(slider);
 
-    const juce::Rectangle<float> below(bounds.getX(), marker.y, bounds.getWidth(), std::max(marker.travel * value, 0.0f));
-    if (!below.isEmpty())
+    const juce::Rectangle<float> below(bounds.getX(), marker.y, bounds.getWidth(),
+                                       std::max(marker.travel * value, 0.0f));
+    if (! below.isEmpty())
     {
         g.setColour(darken(below_marker_clr.colour()));
         g.fillRect(below);

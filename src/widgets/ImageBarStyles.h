@@ -38,9 +38,9 @@ public:
     juce::AffineTransform image_transform(bool for_b, float value, float w, float h) const;
 
     Motion rotation; // degrees
-    Motion shift_x; // fractions of the widget width
-    Motion shift_y; // fractions of the widget height
-    Motion scale_x; // in two-hundredths of the widget height
+    Motion shift_x;  // fractions of the widget width
+    Motion shift_y;  // fractions of the widget height
+    Motion scale_x;  // in two-hundredths of the widget height
     Motion scale_y;
     Motion opacity; // 0..1
     juce::String file_a;
