@@ -246,6 +246,15 @@ TEST_F(LayoutReaderTest, BuildsOnlyTheKitsOwnSectionAndForgetsAKitThatDies)
     EXPECT_EQ(layout_reader.get_kits()[0], &kit);
 }
 
+TEST_F(LayoutReaderTest, ALayoutTheKitLacksIsReportedAndTheLinesBelowItKeepTheirLevel)
+{
+    build("NL=k\n    NL=missing W=2\n        Widget=child\n    Widget=after\n");
+    EXPECT_GE(count_of("uikit missing failed"), 1);
+    ASSERT_NE(kit.get("child"), nullptr);
+    EXPECT_EQ(kit.get("child")->getParentComponent(), nullptr);
+    EXPECT_EQ(kit.get("after")->getParentComponent(), &shell);
+}
+
 TEST_F(LayoutReaderTest, ReadsCrLfAndLfTextsAlike)
 {
     auto text = juce::String("SET wide W=3\r\nNL=k\r\n    VL=v wide\r\n");

@@ -92,6 +92,8 @@ TEST(LayoutText, AppliesMacrosWhereverTheyStandIncludingDefinitionsAfterTheirUse
         { "SET bar 1\nSlider style=\"bar\" bar_margin_w=0 bar\n", "Slider style=\"1\" 1_margin_w=0 1" },
         // Only inside longer words, the macro does not apply at all.
         { "SET bar 1\nSlider style=\"bar\" bar_margin_w=0\n", "Slider style=\"bar\" bar_margin_w=0" },
+        // A SET without a name defines the empty name, which would match every line: it applies to none.
+        { "SET \nVL W=1\n", "VL W=1" },
         // A SET without the blank is no definition.
         { "SETX 1\n", "SETX 1" },
         // The value follows the name's first occurrence, trimmed.
