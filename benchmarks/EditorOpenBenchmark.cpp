@@ -1,0 +1,60 @@
+#include "editor/LayoutOnlyUi.h"
+#include "engine/VoskProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace vlmr
+{
+namespace
+{
+// The editors' instance keeps its log and settings in a temporary folder, not in the user's home.
+VoskProcessor& shared_instance()
+{
+    static const auto folder = [] {
+        auto made = juce::File::createTempFile("brimvale-editor-bench");
+        made.createDirectory();
+        setenv("XDG_CONFIG_HOME", made.getChildFile("config").getFullPathName().toRawUTF8(), 1);
+        setenv("XDG_DATA_HOME", made.getChildFile("data").getFullPathName().toRawUTF8(), 1);
+        return made;
+    }();
+    static VoskProcessor processor;
+    return processor;
+}
+
+// From the shell's constructor to an editor whose layout text is built, sized and laid out, as
+// the host sees it when it asks for the editor; closing it is not timed.
+void BM_EditorOpen(benchmark::State& state)
+{
+    auto& processor = shared_instance();
+    for (auto _ : state)
+    {
+        auto editor = std::make_unique<LayoutOnlyUi>(processor);
+        benchmark::DoNotOptimize(editor.get());
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond);
+
+// One full software paint of the whole editor at its first size.
+void BM_EditorFullPaint(benchmark::State& state)
+{
+    auto& processor = shared_instance();
+    LayoutOnlyUi editor(processor);
+    juce::Image canvas(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(canvas);
+        editor.paintEntireComponent(g, true);
+        benchmark::DoNotOptimize(canvas.getPixelAt(1, 1));
+    }
+    state.counters["width"] = editor.getWidth();
+    state.counters["height"] = editor.getHeight();
+}
+BENCHMARK(BM_EditorFullPaint)->Unit(benchmark::kMillisecond);
+} // namespace
+} // namespace vlmr

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "foundation/Logging.h"
+#include "uikit/LayoutReader.h"
+#include "uikit/Layoutable.h"
+#include "uikit/UiKit.h"
+#include "widgets/SelectionGroups.h"
+#include "widgets/SharedLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace vlmr
+{
+class PluginProcessor;
+class VlmrUndoManager;
+
+// The base of the plug-in's editor window: the kit "plugin_ui" of every component by id, the
+// layout reader that builds it from the layout text, the shared look-and-feel and UI font, the
+// selection groups, the window size rules and a 50 ms tick. A derived editor registers what it
+// makes in code, lets the reader build the kit, calls apply_initial_size and then sync_widgets.
+// Message thread only; the host may destroy it at any moment.
+class PluginUi : public juce::AudioProcessorEditor, public Layoutable, private juce::Timer, public Logging
+{
+public:
+    static constexpr int reference_height = 800;
+    static constexpr int tick_interval_ms = 50;
+    static constexpr float min_scale = 0.25f;
+    static constexpr float max_scale = 4.0f;
+
+    explicit PluginUi(PluginProcessor& processor);
+    ~PluginUi() override;
+
+    // UiKit::add on the editor's kit; with owned the kit destroys the component.
+    void register_widget(const juce::String& id, juce::Component* component, bool owned);
+    // Resize limits, aspect ratio and first size; once the kit is built, before the binding pass.
+    void apply_initial_size();
+
+    // Logs the text as an error and shows it in the message line.
+    void show_error_message(const juce::String& text);
+    // Logs the text and shows it in the message line.
+    void show_info_message(const juce::String& text);
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    virtual bool on_key_pressed(const juce::KeyPress& key);
+    // Binds the kit's widgets to the parameters.
+    virtual void sync_widgets() = 0;
+    virtual void on_timer() {}
+
+    UiKit& get_kit() noexcept { return kit; }
+    LayoutReader& get_layout_reader() noexcept { return layout_reader; }
+    PluginProcessor& get_processor() const noexcept { return *plugin_processor; }
+    VlmrUndoManager* get_undo_manager() const noexcept { return undo_manager; }
+    SelectionGroups& get_selection_groups() noexcept { return selection_groups; }
+    bool is_initial_size_applied() const noexcept { return initial_size_applied; }
+
+    // DISABLE_OPEN_GL as it was when the editor opened.
+    const bool opengl_disabled;
+
+private:
+    void timerCallback() override;
+    void set_size_limits();
+    void remember_scale();
+    // The editor's colours are read before anything that resolves one, the look-and-feel first.
+    static SharedLookAndFeel::Handle read_colours_and_share_look();
+
+    // First member, so that every component of the editor is gone before the look-and-feel
+    // they draw with.
+    SharedLookAndFeel::Handle look_and_feel;
+    // Before the reader, whose slider makers keep a pointer to it.
+    SelectionGroups selection_groups;
+    LayoutReader layout_reader;
+    UiKit kit { "plugin_ui" };
+    PluginProcessor* const plugin_processor;
+    VlmrUndoManager* const undo_manager;
+    bool initial_size_applied = false;
+
+    JUCE_DECLARE_NON_COPYABLE(PluginUi)
+};
+} // namespace vlmr
