@@ -8,7 +8,8 @@
 namespace vlmr
 {
 LayoutOnlyUi::LayoutOnlyUi(VoskProcessor& vosk_processor)
-    : PluginUi(vosk_processor), param_registry(vosk_processor.model->param_registry)
+    : PluginUi(vosk_processor),
+      param_registry(vosk_processor.model->param_registry)
 {
     register_widget("plugin_ui", this, false);
     register_widget("ogl_master", new OGL_Layout(this, opengl_disabled, get_channel()), true);

@@ -42,7 +42,8 @@ PluginUi::PluginUi(PluginProcessor& edited)
     : juce::AudioProcessorEditor(edited),
       Layoutable(this, *this),
       Logging(edited.get_channel()),
-      opengl_disabled(edited.settings.getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
+      opengl_disabled(
+          edited.settings.getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
       look_and_feel(read_colours_and_share_look()),
       layout_reader(this, this, edited.get_channel(), make_node_makers(&selection_groups)),
       plugin_processor(&edited),
@@ -94,10 +95,10 @@ void PluginUi::apply_initial_size()
 
     const auto& settings = plugin_processor->settings;
     const auto scale = juce::jlimit(min_scale, max_scale,
-                                    static_cast<float>(settings.getDoubleValue(SettingsKeys::DEFAULT_UI_SCALE,
-                                                                              SettingsKeys::DEFAULT_UI_SCALE_DEFAULT)));
-    const bool ignore_stored = settings.getBoolValue(SettingsKeys::IGNORE_STORED_UI_SIZE,
-                                                     SettingsKeys::IGNORE_STORED_UI_SIZE_DEFAULT);
+                                    static_cast<float>(settings.getDoubleValue(
+                                        SettingsKeys::DEFAULT_UI_SCALE, SettingsKeys::DEFAULT_UI_SCALE_DEFAULT)));
+    const bool ignore_stored =
+        settings.getBoolValue(SettingsKeys::IGNORE_STORED_UI_SIZE, SettingsKeys::IGNORE_STORED_UI_SIZE_DEFAULT);
     const float aspect = kit.aspect_ratio;
     constexpr auto reference = static_cast<float>(reference_height);
     int height = remembered_height;
@@ -132,7 +133,7 @@ void PluginUi::resized()
 void PluginUi::remember_scale()
 {
     auto& settings = plugin_processor->settings;
-    if (!settings.getBoolValue(SettingsKeys::REMEMBER_UI_DIMENSIONS, SettingsKeys::REMEMBER_UI_DIMENSIONS_DEFAULT))
+    if (! settings.getBoolValue(SettingsKeys::REMEMBER_UI_DIMENSIONS, SettingsKeys::REMEMBER_UI_DIMENSIONS_DEFAULT))
         return;
     const auto scale = static_cast<float>(static_cast<double>(getHeight()) / reference_height);
     settings.setValue(SettingsKeys::DEFAULT_UI_SCALE, static_cast<double>(scale));

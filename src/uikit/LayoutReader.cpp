@@ -16,8 +16,7 @@ constexpr const char* embedded_name = "Layout_cpp";
 
 bool is_plain_word(const juce::String& word)
 {
-    return word.isNotEmpty()
-        && word.containsOnly("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+    return word.isNotEmpty() && word.containsOnly("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
 }
 
 // A node's attributes follow its id when the line names one ("VL=id"), else its word.
@@ -42,19 +41,21 @@ bool set_attribute(Layoutable& target, const juce::String& key, const juce::Stri
     auto* member = target.find_float_attribute(key);
     if (member == nullptr)
         return false;
-    *member = (float) value.getDoubleValue();
+    *member = (float)value.getDoubleValue();
     return true;
 }
 } // namespace
 
 LayoutReader::LayoutReader(PluginUi* owner_editor, const Layoutable* shell, int log_channel, NodeMakers node_makers)
     : LayoutReader(owner_editor, shell, log_channel, std::move(node_makers), embedded_definition())
-{
-}
+{}
 
 LayoutReader::LayoutReader(PluginUi* owner_editor, const Layoutable* shell, int log_channel, NodeMakers node_makers,
                            const juce::String& definition)
-    : owner(owner_editor), owner_shell(shell), makers(std::move(node_makers)), logging(log_channel)
+    : owner(owner_editor),
+      owner_shell(shell),
+      makers(std::move(node_makers)),
+      logging(log_channel)
 {
     std::vector<LayoutTextError> errors;
     records = parse_layout_text(definition, errors);
@@ -148,7 +149,7 @@ bool LayoutReader::process_special(UiKit& kit, const LineRecord& record)
     else if (word.equalsIgnoreCase("FLAG_INNER_RECT"))
         FramePainter::debug_inner_rect = true;
     else if (word.equalsIgnoreCase("ASPECT_RATIO"))
-        kit.aspect_ratio = (float) record.tokens[2].getDoubleValue();
+        kit.aspect_ratio = (float)record.tokens[2].getDoubleValue();
     else
         return false;
     return true;

@@ -60,8 +60,7 @@ private:
     bool create_widget(UiKit& kit, const LineRecord& record);
     bool place_existing(UiKit& kit, const LineRecord& record);
     void close_to_level(int level);
-    void attach(UiKit& kit, const juce::String& id, std::unique_ptr<juce::Component> component,
-                bool is_explicit);
+    void attach(UiKit& kit, const juce::String& id, std::unique_ptr<juce::Component> component, bool is_explicit);
     void place_under_parent(UiKit& kit, const juce::String& id);
     void apply_parameters(Layoutable* target, const juce::StringArray& tokens, int first);
     juce::String node_id(const LineRecord& record) const;

@@ -53,8 +53,8 @@ juce::StringArray read_lines(const juce::String& text)
 bool macro_applies(const juce::String& line, const juce::String& name)
 {
     auto trimmed = line.trimEnd();
-    return line.contains(" " + name + " ") || line.contains("=" + name) || line.contains(name + "=")
-        || trimmed.endsWith(" " + name) || trimmed == name || trimmed.startsWith(name + " ");
+    return line.contains(" " + name + " ") || line.contains("=" + name) || line.contains(name + "=") ||
+           trimmed.endsWith(" " + name) || trimmed == name || trimmed.startsWith(name + " ");
 }
 
 // Stage 2: SET lines leave the text into the macro table, which is then applied to every line.
@@ -234,7 +234,7 @@ std::vector<LineRecord> parse_layout_text(const juce::String& text, std::vector<
     {
         LineRecord record;
         record.text = line;
-        record.line = (int) records.size() + 1;
+        record.line = (int)records.size() + 1;
         auto indentation = leading_whitespace(line);
         if (indentation % 4 != 0)
             errors.push_back({ record.line, line, "invalid indentation" });

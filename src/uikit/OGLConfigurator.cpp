@@ -68,13 +68,13 @@ void OGLConfigurator::detach()
 
 bool OGLConfigurator::is_current_context() const
 {
-    return context != nullptr && context->getRawContext() != nullptr
-           && juce::OpenGLContext::getCurrentContext() == context.get();
+    return context != nullptr && context->getRawContext() != nullptr &&
+           juce::OpenGLContext::getCurrentContext() == context.get();
 }
 
 void OGLConfigurator::check_support()
 {
-    if (removed.load() || !is_current_context())
+    if (removed.load() || ! is_current_context())
         return;
     judge(GlReport::read_current());
 }
@@ -83,7 +83,7 @@ void OGLConfigurator::judge(const GlReport& report)
 {
     if (removed.load())
         return;
-    if (report.major < 3 || !report.has_vertex_arrays)
+    if (report.major < 3 || ! report.has_vertex_arrays)
     {
         log_static("OpenGL - forcibly removed context because card/version is not supported:");
         log_gpu_info(report);
@@ -106,8 +106,8 @@ void OGLConfigurator::log_gpu_info(const GlReport& report)
     std::call_once(logged, [&report] {
         log_static("OpenGL/GPU: Vendor:  " + report.vendor);
         log_static("OpenGL/GPU: Render:  " + report.renderer);
-        log_static("OpenGL/GPU: Version: " + report.version + " (" + juce::String(report.major) + "."
-                   + juce::String(report.minor) + ")");
+        log_static("OpenGL/GPU: Version: " + report.version + " (" + juce::String(report.major) + "." +
+                   juce::String(report.minor) + ")");
         log_static("OpenGL/GPU: Shader:  " + report.shading_language);
     });
 }

@@ -16,7 +16,7 @@ ForegroundProbe desktop_foreground_probe()
 
 bool OGL_Layout::RepaintTicker::tick(bool foreground)
 {
-    const bool came_to_front = !was_foreground && foreground;
+    const bool came_to_front = ! was_foreground && foreground;
     was_foreground = foreground;
     if (--countdown >= 0)
         return came_to_front;
@@ -35,7 +35,7 @@ OGL_Layout::OGL_Layout(PluginUi* owner_editor, bool disabled, int log_channel, c
     if (opengl_disabled)
         log("open_gl disabled in plugin settings - no try to activate opengl.");
     startTimer(tick_interval_ms);
-    if (!opengl_disabled)
+    if (! opengl_disabled)
     {
         configurator.attach(*this, *this);
         if (configurator.has_context())
@@ -95,15 +95,15 @@ void OGL_Layout::timerCallback()
 
 void OGL_Layout::newOpenGLContextCreated()
 {
-    log("OpenGL - created context with supported shader language version: "
-        + juce::String(juce::OpenGLShaderProgram::getLanguageVersion()));
+    log("OpenGL - created context with supported shader language version: " +
+        juce::String(juce::OpenGLShaderProgram::getLanguageVersion()));
     configurator.check_support();
     opengl_supported = configurator.get_state() == OGLConfigurator::supported;
 }
 
 void OGL_Layout::renderOpenGL()
 {
-    if (!opengl_supported.load() || opengl_disabled)
+    if (! opengl_supported.load() || opengl_disabled)
         return;
     const juce::Colour clear(panel_argb.load());
     juce::gl::glClearColor(clear.getFloatRed(), clear.getFloatGreen(), clear.getFloatBlue(), clear.getFloatAlpha());

@@ -12,7 +12,8 @@ namespace vlmr
 class PlaceholderPanel : public V_Layout
 {
 public:
-    PlaceholderPanel(PluginUi* owner_editor, const juce::StringArray& float_names, const juce::StringArray& string_names);
+    PlaceholderPanel(PluginUi* owner_editor, const juce::StringArray& float_names,
+                     const juce::StringArray& string_names);
 
     float get_float(const juce::String& name) const;
     juce::String get_string(const juce::String& name) const;

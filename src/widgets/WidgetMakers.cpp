@@ -35,8 +35,12 @@ void add_widget_makers(NodeMakers& makers, SelectionGroups* groups)
     };
     widgets["TextButton"] = [](PluginUi* owner) -> Made { return std::make_unique<TextToggleButton>(owner); };
     widgets["ATVSlider"] = [](PluginUi* owner) -> Made { return std::make_unique<ATVSlider>(owner); };
-    widgets["ModSrcValue"] = [](PluginUi* owner) -> Made { return std::make_unique<ModSrcValueWidget>(owner, nullptr); };
-    widgets["TextActionBtn"] = [](PluginUi* owner) -> Made { return std::make_unique<TextActionButton>(owner, "text"); };
+    widgets["ModSrcValue"] = [](PluginUi* owner) -> Made {
+        return std::make_unique<ModSrcValueWidget>(owner, nullptr);
+    };
+    widgets["TextActionBtn"] = [](PluginUi* owner) -> Made {
+        return std::make_unique<TextActionButton>(owner, "text");
+    };
     widgets["Choice"] = [](PluginUi* owner) -> Made { return std::make_unique<ChoiceWidget>(owner); };
     widgets["TextEditor"] = make_text_editor;
 }

@@ -75,8 +75,7 @@ struct ScaleCase
 };
 
 class FirstSize : public ShellTest, public testing::WithParamInterface<ScaleCase>
-{
-};
+{};
 
 TEST_P(FirstSize, FollowsTheStoredScaleClampedToAQuarterToFourfold)
 {
@@ -138,8 +137,7 @@ struct FontCase
 };
 
 class PopupFont : public ShellTest, public testing::WithParamInterface<FontCase>
-{
-};
+{};
 
 TEST_P(PopupFont, IsAFortiethOfTheHeightWithinFourteenToForty)
 {
@@ -152,8 +150,7 @@ TEST_P(PopupFont, IsAFortiethOfTheHeightWithinFourteenToForty)
 
 INSTANTIATE_TEST_SUITE_P(Heights, PopupFont,
                          testing::Values(FontCase { 400, 14.0f }, FontCase { 560, 14.0f }, FontCase { 800, 20.0f },
-                                         FontCase { 1000, 25.0f }, FontCase { 1600, 40.0f },
-                                         FontCase { 2000, 40.0f }));
+                                         FontCase { 1000, 25.0f }, FontCase { 1600, 40.0f }, FontCase { 2000, 40.0f }));
 
 TEST_F(ShellTest, RemembersTheScaleOnlyWhenAskedAndNeverTheFirstSize)
 {
@@ -234,7 +231,8 @@ TEST_F(ShellTest, MessagesReachTheLogAndTheMessageLine)
     BareShell editor(processor);
     Receiver seen;
     std::vector<UserMessage::Msg> posted;
-    processor.user_message->get_impl()->_on_message.connect(seen, [&posted](UserMessage::Msg m) { posted.push_back(m); });
+    processor.user_message->get_impl()->_on_message.connect(seen,
+                                                            [&posted](UserMessage::Msg m) { posted.push_back(m); });
     editor.show_error_message("disk full");
     editor.show_info_message("saved it");
     const auto text = log.text_since_start();

@@ -128,8 +128,8 @@ TEST_F(EditorHost, WithOpenGlEnabledTheEditorDrawsThroughARealContextOrFallsBack
         const bool checked = pump_until(
             [this] {
                 const auto text = log_since_start();
-                return text.contains("OpenGL - detected supported card and driver:")
-                       || text.contains("OpenGL - forcibly removed context");
+                return text.contains("OpenGL - detected supported card and driver:") ||
+                       text.contains("OpenGL - forcibly removed context");
             },
             10000);
         EXPECT_TRUE(checked) << log_since_start();

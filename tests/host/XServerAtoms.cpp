@@ -16,7 +16,7 @@ struct WindowManagerAtoms
         display = XOpenDisplay(nullptr);
         if (display == nullptr)
             return;
-        const char* names[] = { "WM_PROTOCOLS",        "WM_TAKE_FOCUS", "WM_DELETE_WINDOW",
+        const char* names[] = { "WM_PROTOCOLS",        "WM_TAKE_FOCUS",   "WM_DELETE_WINDOW",
                                 "_NET_WM_PING",        "WM_CHANGE_STATE", "WM_STATE",
                                 "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",   "_NET_WM_STATE_HIDDEN" };
         for (const char* name : names)

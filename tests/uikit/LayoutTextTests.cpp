@@ -22,7 +22,7 @@ juce::StringArray texts_of(const std::vector<LineRecord>& records)
 
 juce::String slot_of(const juce::String& name)
 {
-    return juce::String((int) ((juce::uint32) name.hashCode() % 101u));
+    return juce::String((int)((juce::uint32)name.hashCode() % 101u));
 }
 } // namespace
 
@@ -30,9 +30,8 @@ TEST(LayoutText, SplitsALineIntoLevelMarkerWordsAndAttributeTriples)
 {
     auto records = parse("        HL=top_row H=0.7 back_clr=\"shade1\" tooltip=\"a=b c\"\n");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].tokens,
-              juce::StringArray({ "___", "HL", "=", "top_row", "H", "=", "0.7", "back_clr", "=", "\"shade1\"",
-                                  "tooltip", "=", "\"a=b c\"" }));
+    EXPECT_EQ(records[0].tokens, juce::StringArray({ "___", "HL", "=", "top_row", "H", "=", "0.7", "back_clr", "=",
+                                                     "\"shade1\"", "tooltip", "=", "\"a=b c\"" }));
     EXPECT_EQ(records[0].level(), 3);
     EXPECT_EQ(records[0].text, "        HL=top_row H=0.7 back_clr=\"shade1\" tooltip=\"a=b c\"");
 }
@@ -58,7 +57,7 @@ TEST(LayoutText, CutsCommentsJoinsContinuedLinesAndCountsOnlyTheLinesThatSurvive
         auto records = parse(c.text);
         EXPECT_EQ(texts_of(records), c.lines) << c.text;
         for (size_t i = 0; i < records.size(); ++i)
-            EXPECT_EQ(records[i].line, (int) i + 1) << c.text;
+            EXPECT_EQ(records[i].line, (int)i + 1) << c.text;
     }
 }
 
@@ -154,13 +153,10 @@ TEST(LayoutText, ExpandsDefBlocksWithArgumentsAtTheCallersIndentation)
                          "VL\n"
                          "    pair(first)\n"
                          "    row ( second , 'c,d' ) rest\n");
-    EXPECT_EQ(texts_of(records), juce::StringArray({ "VL",
-                                                     "    HL=first back_clr=\"x,y\"",
-                                                     "        Label text=\"first\"",
-                                                     "    HL=b back_clr=",
-                                                     "        Label text=\"b\"",
-                                                     "    HL=second back_clr='c,d'",
-                                                     "        Label text=\"second\"" }));
+    EXPECT_EQ(texts_of(records),
+              juce::StringArray({ "VL", "    HL=first back_clr=\"x,y\"", "        Label text=\"first\"",
+                                  "    HL=b back_clr=", "        Label text=\"b\"", "    HL=second back_clr='c,d'",
+                                  "        Label text=\"second\"" }));
     EXPECT_EQ(records.back().line, 7);
 }
 

@@ -61,7 +61,7 @@ TEST_F(OglLayoutTest, PaintsThePanelAndEightGripStrokesInTheBottomRightCorner)
         {
             const auto argb = image.getPixelAt(x, y).getARGB();
             const bool in_corner = x >= 980 && y >= 580;
-            if (!in_corner)
+            if (! in_corner)
             {
                 EXPECT_EQ(argb, panel) << x << "," << y;
             }
@@ -131,13 +131,14 @@ TEST_F(OglLayoutTest, CardsBelowOpenGl3OrWithoutVertexArraysLoseTheirContextOnTh
         EXPECT_EQ(configurator.get_state(), OGLConfigurator::removed_for_good);
         // Removal waits for the message thread: the render thread never deletes its own context.
         EXPECT_TRUE(configurator.has_context());
-        EXPECT_TRUE(test::pump_until([&] { return !configurator.has_context(); }, 2000));
+        EXPECT_TRUE(test::pump_until([&] { return ! configurator.has_context(); }, 2000));
         // Later checks change nothing.
         configurator.judge(card(4, true));
         EXPECT_EQ(configurator.get_state(), OGLConfigurator::removed_for_good);
     }
     const auto text = log_since_start();
-    EXPECT_TRUE(text.contains("[ STATIC ] (-) OpenGL - forcibly removed context because card/version is not supported:"));
+    EXPECT_TRUE(
+        text.contains("[ STATIC ] (-) OpenGL - forcibly removed context because card/version is not supported:"));
     EXPECT_FALSE(text.contains("detected supported card"));
 }
 
@@ -169,8 +170,8 @@ TEST_F(OglLayoutTest, EachConfiguratorLogsASupportedCardOnceAndTheGpuLinesComeOn
         ++times;
     EXPECT_EQ(times, 2);
     const auto whole = LogFile::location().loadFileAsString();
-    for (const juce::String gpu_line : { "OpenGL/GPU: Vendor:  ", "OpenGL/GPU: Render:  ", "OpenGL/GPU: Version: ",
-                                         "OpenGL/GPU: Shader:  " })
+    for (const juce::String gpu_line :
+         { "OpenGL/GPU: Vendor:  ", "OpenGL/GPU: Render:  ", "OpenGL/GPU: Version: ", "OpenGL/GPU: Shader:  " })
     {
         EXPECT_GE(whole.indexOf(gpu_line), 0) << gpu_line;
         EXPECT_EQ(whole.indexOf(gpu_line), whole.lastIndexOf(gpu_line)) << gpu_line;

@@ -58,9 +58,11 @@ TextToggleButton* find_toggle(juce::Component& root, const juce::String& text)
 
 juce::StringArray macro_names()
 {
-    return { "just_left", "just_right", "just_top", "just_bottom", "just_centred", "SPACER", "v_bar_slider",
-             "h_bar_slider", "fx_slider", "text_btn_with_frame", "text_toggle_w_frame", "TRANS_SLIDER", "BODY_SLIDER",
-             "TAIL_SLIDER", "ZOOM_SLIDER", "CURVE_SLIDER", "PUNCH_PROTECT", "PATCH_NAME" };
+    return {
+        "just_left",    "just_right",   "just_top",    "just_bottom",         "just_centred",        "SPACER",
+        "v_bar_slider", "h_bar_slider", "fx_slider",   "text_btn_with_frame", "text_toggle_w_frame", "TRANS_SLIDER",
+        "BODY_SLIDER",  "TAIL_SLIDER",  "ZOOM_SLIDER", "CURVE_SLIDER",        "PUNCH_PROTECT",       "PATCH_NAME"
+    };
 }
 } // namespace
 
