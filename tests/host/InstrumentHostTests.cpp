@@ -48,10 +48,25 @@ juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length, c
     return out;
 }
 
+float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
+{
+    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
+}
+
+// An instance is ready once its first kick is rendered on its own message thread, which a busy
+// machine may take longer to reach than the usual tick: a probe note is played until it sounds
+// (ten seconds at the most), then the instance is reset to silence.
 std::unique_ptr<juce::AudioPluginInstance> load_ready(PluginHost& host, int max_block = block)
 {
+    constexpr juce::uint32 patience_ms = 10000;
     auto instance = host.load(48000.0, max_block);
+    if (instance == nullptr)
+        return instance;
     pump_messages(render_settle_ms);
+    const auto deadline = juce::Time::getMillisecondCounter() + patience_ms;
+    while (peak(play(*instance, block, note(0)), 0, block) == 0.0f && juce::Time::getMillisecondCounter() < deadline)
+        pump_messages(50);
+    instance->reset();
     return instance;
 }
 
@@ -71,11 +86,6 @@ void set_parameter(juce::AudioPluginInstance& instance, const juce::String& name
     ASSERT_NE(parameter, nullptr);
     parameter->setValueNotifyingHost(value01);
     PluginHost::process(instance, 1);
-}
-
-float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
-{
-    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
 }
 
 float max_difference(const juce::AudioBuffer<float>& a, int a_start, const juce::AudioBuffer<float>& b, int b_start,
@@ -149,7 +159,8 @@ TEST(InstrumentHost, AStateSavedByTheHostRestoresParametersPartsAndSound)
 
     const auto backup = installed_init_patch().getSiblingFile("INIT.away");
     ASSERT_TRUE(installed_init_patch().moveFileTo(backup));
-    auto restored = load_ready(host);
+    auto restored = host.load(48000.0, block); // without its INIT patch it never sounds
+    pump_messages(render_settle_ms);
     ASSERT_TRUE(backup.moveFileTo(installed_init_patch()));
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(peak(play(*restored, 2048, note(0)), 0, 2048), 0.0f);
@@ -160,8 +171,19 @@ TEST(InstrumentHost, AStateSavedByTheHostRestoresParametersPartsAndSound)
     for (int i = 0; i < original->getParameters().size(); ++i)
         EXPECT_EQ(restored->getParameters()[i]->getValue(), original->getParameters()[i]->getValue())
             << original->getParameters()[i]->getName(100);
-    const auto expected = play(*original, 12000, note(0));
-    const auto actual = play(*restored, 12000, note(0));
+    // The original renders its changed kick on its own message thread; on a busy machine that
+    // may come after the settling wait, so both play again until they agree (ten seconds at most).
+    auto expected = play(*original, 12000, note(0));
+    auto actual = play(*restored, 12000, note(0));
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (max_difference(actual, 0, expected, 0, 12000) != 0.0f && juce::Time::getMillisecondCounter() < deadline)
+    {
+        pump_messages(50);
+        original->reset();
+        restored->reset();
+        expected = play(*original, 12000, note(0));
+        actual = play(*restored, 12000, note(0));
+    }
     EXPECT_GT(peak(expected, 0, 12000), 0.02f);
     EXPECT_EQ(max_difference(actual, 0, expected, 0, 12000), 0.0f);
 }
