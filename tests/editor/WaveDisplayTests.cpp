@@ -222,6 +222,13 @@ TEST_F(WaveDisplayDrawing, MarksOneBeatAtTheTempoAndNoBeatWithoutATempo)
     EXPECT_EQ(marker_rows(), 0u);
 }
 
+TEST_F(WaveDisplayDrawing, FollowsAZoomChangeWithinItsTick)
+{
+    snapshot();
+    set("wd_zoom", 9.0f);
+    EXPECT_TRUE(test::pump_until([this] { return std::abs(display->get_mapping().span - 1.01f) < 1e-4f; }, 1000));
+}
+
 TEST_F(WaveDisplayDrawing, EmptyPartsShowTheirDropTextInTheirThird)
 {
     const auto before = snapshot();
