@@ -293,7 +293,12 @@ TEST(VoskModel, MuteAndSoloSetOnAHostThreadReachTheRegistryTheKickAndTheNextNote
                 values.emplace_back(ids[i], c.mute_solo[i]);
             const int before = model.get_synth()->get_render_id();
             set_on_host_thread(model, values);
-            ASSERT_TRUE(pump_until([&] { return model.get_synth()->get_render_id() > before; }, 5000)) << c.name;
+            // A tick may render while the host thread is half way through its changes; the
+            // next tick must then render again with all of them.
+            const auto& rendered = model.get_synth()->get_renderer().inputs;
+            ASSERT_TRUE(pump_until(
+                [&] { return model.get_synth()->get_render_id() > before && rendered.audible == c.audible; }, 5000))
+                << c.name;
 
             for (size_t i = 0; i < 6; ++i)
                 EXPECT_EQ(model.param_registry->get_param(ids[i])->get_value(), c.mute_solo[i]) << c.name;
