@@ -85,17 +85,7 @@ juce::MidiBuffer note(int position)
 
 juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length, const juce::MidiBuffer& midi = {})
 {
-    juce::AudioBuffer<float> out(2, length);
-    for (int start = 0; start < length; start += block)
-    {
-        const int n = juce::jmin(block, length - start);
-        juce::MidiBuffer block_midi;
-        block_midi.addEvents(midi, start, n, -start);
-        const auto rendered = PluginHost::process(instance, n, block_midi);
-        for (int channel = 0; channel < 2; ++channel)
-            out.copyFrom(channel, start, rendered, channel, 0, n);
-    }
-    return out;
+    return PluginHost::play(instance, length, midi, block);
 }
 
 // One note on a quiet instance; the instance is reset afterwards.

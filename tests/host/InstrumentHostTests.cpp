@@ -31,21 +31,10 @@ juce::MidiBuffer note(int position, int velocity = 127)
     return midi;
 }
 
-// Plays `length` samples in host blocks of `block_size`; the events are timed in the whole run.
 juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length, const juce::MidiBuffer& midi = {},
                               int block_size = block)
 {
-    juce::AudioBuffer<float> out(2, length);
-    for (int start = 0; start < length; start += block_size)
-    {
-        const int n = juce::jmin(block_size, length - start);
-        juce::MidiBuffer block_midi;
-        block_midi.addEvents(midi, start, n, -start);
-        const auto rendered = PluginHost::process(instance, n, block_midi);
-        for (int channel = 0; channel < 2; ++channel)
-            out.copyFrom(channel, start, rendered, channel, 0, n);
-    }
-    return out;
+    return PluginHost::play(instance, length, midi, block_size);
 }
 
 float peak(const juce::AudioBuffer<float>& buffer, int start, int n)

@@ -48,4 +48,20 @@ juce::AudioBuffer<float> PluginHost::process(juce::AudioPluginInstance& instance
     return buffer;
 }
 
+juce::AudioBuffer<float> PluginHost::play(juce::AudioPluginInstance& instance, int length, const juce::MidiBuffer& midi,
+                                          int block_size)
+{
+    juce::AudioBuffer<float> out(2, length);
+    for (int start = 0; start < length; start += block_size)
+    {
+        const int n = juce::jmin(block_size, length - start);
+        juce::MidiBuffer block_midi;
+        block_midi.addEvents(midi, start, n, -start);
+        const auto rendered = process(instance, n, block_midi);
+        for (int channel = 0; channel < 2; ++channel)
+            out.copyFrom(channel, start, rendered, channel, 0, n);
+    }
+    return out;
+}
+
 } // namespace vlmr::test

@@ -24,6 +24,10 @@ public:
     static juce::AudioBuffer<float> process(juce::AudioPluginInstance& instance, int num_samples,
                                             juce::MidiBuffer midi = {});
 
+    // Plays `length` samples in host blocks of `block_size`; the events are timed in the whole run.
+    static juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length,
+                                         const juce::MidiBuffer& midi = {}, int block_size = 256);
+
 private:
     juce::VST3PluginFormat format;
 };
