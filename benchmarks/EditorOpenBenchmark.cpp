@@ -1,4 +1,4 @@
-#include "editor/LayoutOnlyUi.h"
+#include "editor/VoskUi.h"
 #include "engine/VoskProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -24,14 +24,14 @@ VoskProcessor& shared_instance()
     return processor;
 }
 
-// From the shell's constructor to an editor whose layout text is built, sized and laid out, as
+// From the constructor to an editor whose kit is built, sized, bound and wired, as
 // the host sees it when it asks for the editor; closing it is not timed.
 void BM_EditorOpen(benchmark::State& state)
 {
     auto& processor = shared_instance();
     for (auto _ : state)
     {
-        auto editor = std::make_unique<LayoutOnlyUi>(processor);
+        auto editor = std::make_unique<VoskUi>(processor);
         benchmark::DoNotOptimize(editor.get());
         state.PauseTiming();
         editor.reset();
@@ -44,7 +44,7 @@ BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond);
 void BM_EditorFullPaint(benchmark::State& state)
 {
     auto& processor = shared_instance();
-    LayoutOnlyUi editor(processor);
+    VoskUi editor(processor);
     juce::Image canvas(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     for (auto _ : state)
     {

@@ -75,6 +75,21 @@ void EngineSurface::set_patch_browse_dir(const juce::File& dir)
     model.set_patch_browse_dir(dir);
 }
 
+std::shared_ptr<ParamRegistry> EngineSurface::param_registry() const
+{
+    return model.param_registry;
+}
+
+std::shared_ptr<TheState> EngineSurface::state() const
+{
+    return model.the_state;
+}
+
+std::shared_ptr<PeakMeter> EngineSurface::shared_peak_meter() const
+{
+    return model.get_peak_meter();
+}
+
 double EngineSurface::tempo_bpm() const noexcept
 {
     return playhead.bpm.load();

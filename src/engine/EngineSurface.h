@@ -9,9 +9,11 @@
 namespace vlmr
 {
 
+class ParamRegistry;
 class PeakMeter;
 class PluginParam;
 class Playhead;
+class TheState;
 class VoskCurve;
 class VoskFadeConverter;
 class VoskModel;
@@ -53,6 +55,12 @@ public:
     // Where the patch choosers start; not saved.
     juce::File patch_browse_dir() const;
     void set_patch_browse_dir(const juce::File& dir);
+    // The parameters by id, for binding widgets; their values follow their own thread rules.
+    std::shared_ptr<ParamRegistry> param_registry() const;
+    // The state owner: patch name and unsaved-changes flag.
+    std::shared_ptr<TheState> state() const;
+    // The output meter for a display that keeps it alive; its level reads are atomic.
+    std::shared_ptr<PeakMeter> shared_peak_meter() const;
 
     // --- Any thread (atomics written by the audio thread or the editor) ----------------------
 

@@ -1,12 +1,12 @@
 #include "plugin/EditorFactory.h"
 
-#include "editor/LayoutOnlyUi.h"
+#include "editor/VoskUi.h"
 #include "engine/VoskProcessor.h"
 
 namespace vlmr
 {
 juce::AudioProcessorEditor* create_editor(VoskProcessor& processor)
 {
-    return new LayoutOnlyUi(processor);
+    return new VoskUi(processor);
 }
 } // namespace vlmr

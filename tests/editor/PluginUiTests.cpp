@@ -1,4 +1,3 @@
-#include "editor/LayoutOnlyUi.h"
 #include "editor/PluginUi.h"
 #include "engine/VoskProcessor.h"
 #include "foundation/LogFile.h"
@@ -241,23 +240,6 @@ TEST_F(ShellTest, MessagesReachTheLogAndTheMessageLine)
     ASSERT_GE(posted.size(), 1u);
     EXPECT_EQ(posted[0].text, "disk full");
     EXPECT_TRUE(posted[0].is_error);
-}
-
-TEST_F(ShellTest, TheLayoutTextBuildsIntoA1120By800EditorWithoutAnErrorLine)
-{
-    {
-        LayoutOnlyUi editor(processor);
-        EXPECT_EQ(editor.getWidth(), 1120);
-        EXPECT_EQ(editor.getHeight(), 800);
-        auto* master = editor.get_kit().get_as<OGL_Layout>("ogl_master");
-        ASSERT_NE(master, nullptr);
-        EXPECT_EQ(master->getParentComponent(), &editor);
-        EXPECT_EQ(master->getBounds(), editor.getLocalBounds());
-        EXPECT_GT(master->getNumChildComponents(), 0);
-        const auto shot = editor.createComponentSnapshot(editor.getLocalBounds(), false, 1.0f);
-        EXPECT_EQ(shot.getWidth(), 1120);
-    }
-    EXPECT_FALSE(log.text_since_start().contains("ERROR"));
 }
 } // namespace
 } // namespace vlmr

@@ -1,15 +1,14 @@
+#include "editor/FileDropLayout.h"
+#include "editor/VoskUi.h"
+#include "engine/VoskProcessor.h"
 #include "foundation/LogFile.h"
 #include "uikit/LayoutReader.h"
 #include "uikit/Layouts.h"
 #include "uikit/UiKit.h"
-#include "widgets/EditorPlaceholders.h"
 #include "widgets/LabeledSlider.h"
-#include "widgets/PlaceholderPanel.h"
-#include "widgets/SelectionGroups.h"
 #include "widgets/TextActionButton.h"
 #include "widgets/TextLabel.h"
 #include "widgets/TextToggleButton.h"
-#include "widgets/WidgetMakers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +16,33 @@ namespace vlmr
 {
 namespace
 {
-// The editor's kit and the dialog's kit built from the embedded layout text with the real
-// widget makers, the way the editor shell builds them; the shell, its master layout and the
-// dialog are stood in for by plain layouts.
+// The frame of the file-exists dialog as its layout section configures it.
+struct DialogFrame : V_Layout
+{
+    DialogFrame() : V_Layout(nullptr) { add_float_attribute("center_h", center_h); }
+    float center_h = 0.6f;
+};
+
+// The product editor's kit, and the dialog's kit built by the editor's reader from the same
+// embedded layout text.
 class LayoutDefinitionTest : public testing::Test
 {
 protected:
     LayoutDefinitionTest()
     {
-        editor.add("plugin_ui", &shell, false);
-        editor.add("ogl_master", new Layered_Layout(nullptr), true);
-        register_editor_placeholders(editor, nullptr);
-        dialog.add("FileExistsDialog", new PlaceholderPanel(nullptr, { "center_h" }, {}), true);
-        reader.build_kit(editor);
-        reader.build_kit(dialog);
+        dialog.add("FileExistsDialog", new DialogFrame, true);
+        ui.get_layout_reader().build_kit(dialog);
     }
 
     juce::String log_since_start() const { return LogFile::location().loadFileAsString().substring(log_start); }
 
     juce::SharedResourcePointer<LogFile> keep_log_open;
     const int log_start = LogFile::location().loadFileAsString().length();
-    V_Layout shell { nullptr };
-    SelectionGroups groups;
-    UiKit editor { "plugin_ui" };
+    VoskProcessor processor;
+    VoskUi ui { processor };
+    UiKit& editor = ui.get_kit();
     UiKit dialog { "FileExistsDialog" };
-    LayoutReader reader { nullptr, &shell, -1, make_node_makers(&groups) };
+    LayoutReader& reader = ui.get_layout_reader();
 };
 
 TextToggleButton* find_toggle(juce::Component& root, const juce::String& text)
@@ -84,7 +85,7 @@ TEST_F(LayoutDefinitionTest, BuildsBothKitsWithoutASingleErrorLine)
 TEST_F(LayoutDefinitionTest, PlacesThePanelsInTheTreeTheTextDescribes)
 {
     EXPECT_FLOAT_EQ(editor.aspect_ratio, 1.4f);
-    EXPECT_EQ(editor.get("ogl_master")->getParentComponent(), &shell);
+    EXPECT_EQ(editor.get("ogl_master")->getParentComponent(), &ui);
     EXPECT_EQ(editor.get("main_rows")->getParentComponent(), editor.get("ogl_master"));
     EXPECT_EQ(editor.get("top_row")->getParentComponent(), editor.get("main_rows"));
     for (auto part : { "1", "2", "3" })
@@ -95,10 +96,10 @@ TEST_F(LayoutDefinitionTest, PlacesThePanelsInTheTreeTheTextDescribes)
     }
     EXPECT_EQ(editor.get("wave_display")->getParentComponent(), editor.get("central"));
     EXPECT_EQ(editor.get("user_message")->getParentComponent(), editor.get("main_rows"));
-    auto* body_panel = editor.get_as<PlaceholderPanel>("wave_2_layout");
+    auto* body_panel = editor.get_as<FileDropVLayout>("wave_2_layout");
     EXPECT_FLOAT_EQ(body_panel->params.S, 0.015f);
-    EXPECT_EQ(body_panel->get_string("text"), "DROP AUDIO");
-    EXPECT_EQ(body_panel->get_string("text_clr"), "wave_2_clr");
+    EXPECT_EQ(body_panel->text, "DROP AUDIO");
+    EXPECT_EQ(body_panel->drop_zone_clr.name, "shade2");
     EXPECT_EQ(body_panel->tooltip, "Drag and drop audio file to change the BODY.");
 }
 
@@ -147,8 +148,8 @@ TEST_F(LayoutDefinitionTest, TheUnnamedToggleButtonsAreBoundThroughTheirGenerate
 
 TEST_F(LayoutDefinitionTest, BuildsTheFileExistsDialog)
 {
-    auto* frame = dialog.get_as<PlaceholderPanel>("FileExistsDialog");
-    EXPECT_FLOAT_EQ(frame->get_float("center_h"), 0.59f);
+    auto* frame = dialog.get_as<DialogFrame>("FileExistsDialog");
+    EXPECT_FLOAT_EQ(frame->center_h, 0.59f);
     EXPECT_EQ(dialog.get_as<TextLabel>("filename")->text, "Here the filename which may be very long");
     EXPECT_EQ(dialog.get_as<TextActionButton>("overwrite")->text_clr.name, "dialog_red");
     EXPECT_EQ(dialog.get_as<TextActionButton>("versionize")->getParentComponent(),

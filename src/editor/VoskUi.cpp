@@ -1,0 +1,151 @@
+#include "editor/VoskUi.h"
+
+#include "editor/FileDropLayout.h"
+#include "editor/WaveDisplay.h"
+#include "engine/PluginProcessor.h"
+#include "engine/VoskProcessor.h"
+#include "identifiers/SettingsKeys.h"
+#include "state/ParamRegistry.h"
+#include "state/TheState.h"
+#include "uikit/BinaryImage.h"
+#include "uikit/OGL_Layout.h"
+#include "uikit/Resources.h"
+#include "widgets/ImageActionButton.h"
+#include "widgets/LevelDisplay.h"
+#include "widgets/SvgActionButton.h"
+#include "widgets/TextActionButton.h"
+#include "widgets/TextLabel.h"
+#include "widgets/TextToggleButton.h"
+#include "widgets/ToolTipWidget.h"
+#include "widgets/UserMessageWidget.h"
+
+namespace vlmr
+{
+namespace
+{
+// The logos show their state as opacity: normal, hovered, pressed.
+constexpr float logo_opacity_normal = 0.8f;
+constexpr float logo_opacity_over = 0.9f;
+constexpr float logo_opacity_down = 1.0f;
+
+SvgActionButton* make_symbol_button(PluginUi* owner, const char* resource_name)
+{
+    const auto svg = EmbeddedResources::get_named(resource_name);
+    return new SvgActionButton(owner, svg.data, svg.size);
+}
+
+ImageActionButton* make_logo_button(PluginUi* owner, const char* resource_name)
+{
+    BinaryImage image;
+    image.load(resource_name);
+    return new ImageActionButton(owner, image.get_image(), logo_opacity_normal, logo_opacity_over, logo_opacity_down);
+}
+} // namespace
+
+VoskUi::VoskUi(VoskProcessor& edited) : EngineSurfaceHolder(edited), PluginUi(edited)
+{
+    log("VoskUi ctor");
+    register_components();
+    connect_pack_drop();
+    get_layout_reader().build_kit(get_kit());
+    apply_initial_size();
+    sync_widgets();
+    wire_widgets();
+}
+
+VoskUi::~VoskUi()
+{
+    log("VoskUi dtor");
+    // Parameters and the state outlive the editor: none of their signals may reach it while it
+    // is taken apart.
+    unlink_all();
+}
+
+void VoskUi::register_components()
+{
+    auto& editor_kit = get_kit();
+    editor_kit.add("plugin_ui", this, false);
+    editor_kit.add("ogl_master", new OGL_Layout(this, opengl_disabled, get_channel()), true);
+    editor_kit.add("main_rows", new FileDropVLayout(this), true);
+    editor_kit.add("undo", new TextActionButton(this, "UNDO"), true);
+    editor_kit.add("redo", new TextActionButton(this, "REDO"), true);
+    editor_kit.add("vlmr_logo", make_logo_button(this, "vlmr_logo_png"), true);
+    editor_kit.add("vosk_logo", make_symbol_button(this, "vosk_logo_svg"), true);
+    editor_kit.add("wave_display", new WaveDisplay(this, engine, *engine.param_registry()), true);
+    register_symbol_buttons();
+    register_widget("kavro_logo", make_logo_button(this, "kavro_logo_png"), true);
+    register_widget("level_meter", new LevelDisplay(this, engine.shared_peak_meter()), true);
+    register_widget("user_message", new UserMessageWidget(this), true);
+    register_widget("tooltips", new ToolTipWidget(this, get_processor().settings), true);
+    for (int part = 1; part <= num_parts; ++part)
+        make_wave_drop_layout("wave_" + juce::String(part) + "_layout", part);
+}
+
+void VoskUi::register_symbol_buttons()
+{
+    for (int part = 1; part <= num_parts; ++part)
+    {
+        const auto prefix = "wav_" + juce::String(part);
+        register_widget(prefix + "_prev", make_symbol_button(this, "back_svg"), true);
+        register_widget(prefix + "_next", make_symbol_button(this, "next_svg"), true);
+    }
+    for (const auto* burger : { "wav_1_burger", "wav_2_burger", "wav_3_burger", "patch_burger" })
+        register_widget(burger, make_symbol_button(this, "burger_menu_svg"), true);
+    register_widget("patch_prev", make_symbol_button(this, "back_svg"), true);
+    register_widget("patch_next", make_symbol_button(this, "next_svg"), true);
+}
+
+void VoskUi::sync_widgets()
+{
+    get_kit().bind_syncables({}, *engine.param_registry());
+}
+
+void VoskUi::wire_widgets()
+{
+    wire_wave_parts();
+}
+
+void VoskUi::on_timer()
+{
+    show_tempo();
+    show_save_state();
+    show_pitch();
+    show_tooltip_switch();
+}
+
+void VoskUi::show_tempo()
+{
+    if (auto* label = get_kit().get_as<TextLabel>("bpm_value"))
+        label->set_text(juce::String(static_cast<int>(engine.tempo_bpm() + 0.5)));
+}
+
+void VoskUi::show_save_state()
+{
+    auto* save = get_kit().get_as<TextActionButton>("save_patch");
+    if (save == nullptr)
+        return;
+    const juce::String wanted = engine.state()->is_dirty() ? "dialog_red" : "shade5";
+    if (save->text_clr.name == wanted)
+        return;
+    save->text_clr.name = wanted;
+    save->repaint();
+}
+
+void VoskUi::show_pitch()
+{
+    if (auto* note = get_kit().get_as<TextLabel>("pitch_estimate"))
+        note->set_text(engine.pitch_note_text());
+    if (auto* hertz = get_kit().get_as<TextLabel>("pitch_hz"))
+        hertz->set_text(engine.pitch_hz_text() + "Hz");
+}
+
+void VoskUi::show_tooltip_switch()
+{
+    auto* tooltips_on = get_kit().get_as<TextToggleButton>("tooltips_on");
+    if (tooltips_on == nullptr)
+        return;
+    const bool shown =
+        get_processor().settings.getBoolValue(SettingsKeys::SHOW_TOOLTIPS, SettingsKeys::SHOW_TOOLTIPS_DEFAULT);
+    tooltips_on->setToggleState(shown, juce::dontSendNotification);
+}
+} // namespace vlmr

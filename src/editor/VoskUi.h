@@ -1,0 +1,89 @@
+#pragma once
+
+#include "editor/PluginUi.h"
+#include "engine/EngineSurface.h"
+
+#include <array>
+#include <memory>
+
+namespace vlmr
+{
+class VoskProcessor;
+class WaveState;
+
+// The engine surface lives in a base before the shell, so that it outlasts the shell's kit: the
+// wave display keeps a reference to it until the kit is destroyed.
+struct EngineSurfaceHolder
+{
+    explicit EngineSurfaceHolder(VoskProcessor& processor) : engine(processor) {}
+    EngineSurface engine;
+};
+
+// The product's editor: the shell with the components code makes (root layout, drop panels, wave
+// display, logos, symbol buttons, meter, message and tooltip lines) registered under the ids the
+// layout text places, the kit built from that text, every widget that names a parameter bound to
+// it, the three wave-part panels kept in step with mute, solo and their sources, and the status
+// widgets refreshed on the shell's tick.
+// Message thread only; mute and solo changes made on a host thread reach it through the message
+// thread. The host may destroy it at any moment: every connection it makes ends with it.
+class VoskUi : private EngineSurfaceHolder, public PluginUi
+{
+public:
+    static constexpr int num_parts = 3;
+
+    explicit VoskUi(VoskProcessor& processor);
+    ~VoskUi() override;
+
+    void sync_widgets() override;
+    // The status refresh: tempo, unsaved changes, pitch estimate, tooltip switch.
+    void on_timer() override;
+
+    // Wave-part panels; parts are numbered 1 to 3 (TRANSIENT, BODY, TAIL).
+    // Colours every panel widget by whether its part sounds under mute and solo.
+    void on_mute_solo_changed();
+    // A plain mouse-down on a solo switch makes that solo exclusive: the other solos go off in
+    // the same undo step as the click's own change. Shift, Ctrl or Alt let solos combine.
+    void make_solo_exclusive(int part, juce::ModifierKeys mods);
+    // Reloads the source part's sample file into the destination part; a missing or unreadable
+    // file changes nothing.
+    void copy_wave_source(int source_part, int destination_part);
+    // Shows the part's source name in the label now and whenever the part takes a new source.
+    void connect_wave_source_label(int part, const juce::String& label_id);
+    void show_wave_source_name(int part, const juce::String& label_id);
+
+    // Drop targets. A wave part takes an existing file that is not a zip, and loads it as its
+    // sample; a file that does not load changes nothing.
+    static bool is_wave_drag(const juce::StringArray& paths);
+    void drop_on_wave_part(WaveState& part, const juce::StringArray& paths);
+    // Packs cannot be installed by this editor yet: the main area refuses every drag.
+    static bool is_pack_drag(const juce::StringArray& paths);
+    void drop_pack_files(const juce::StringArray& paths);
+
+    const EngineSurface& get_engine() const noexcept { return engine; }
+
+private:
+    void register_components();
+    void register_symbol_buttons();
+    void make_wave_drop_layout(const juce::String& layout_id, int part);
+    void connect_pack_drop();
+    void wire_widgets();
+    void wire_wave_parts();
+    void wire_solo(int part);
+    void on_solo_changed(int part);
+    void reset_other_solos(int part);
+    void colour_wave_part(int part);
+    void set_colour(const juce::String& widget_id, const juce::String& attribute, const juce::String& colour_name);
+    void remember_source_folder(const juce::File& source);
+    std::shared_ptr<WaveState> wave_part(int part) const;
+
+    void show_tempo();
+    void show_save_state();
+    void show_pitch();
+    void show_tooltip_switch();
+
+    // The part whose solo click is under way and should end the other solos; 0 for none.
+    int exclusive_solo_part = 0;
+
+    JUCE_DECLARE_NON_COPYABLE(VoskUi)
+};
+} // namespace vlmr

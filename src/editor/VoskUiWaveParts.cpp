@@ -1,0 +1,205 @@
+#include "editor/FileDropLayout.h"
+#include "editor/VoskUi.h"
+#include "editor/WavePartColours.h"
+#include "editor/WavePartFolders.h"
+#include "engine/PluginProcessor.h"
+#include "engine/WaveState.h"
+#include "identifiers/SettingsKeys.h"
+#include "state/PluginParam.h"
+#include "widgets/SvgActionButton.h"
+#include "widgets/TextLabel.h"
+
+namespace vlmr
+{
+namespace
+{
+bool combines_solos(juce::ModifierKeys mods)
+{
+    return mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown();
+}
+} // namespace
+
+std::shared_ptr<WaveState> VoskUi::wave_part(int part) const
+{
+    return engine.wave_part(part - 1);
+}
+
+void VoskUi::wire_wave_parts()
+{
+    for (int part = 1; part <= num_parts; ++part)
+    {
+        connect_wave_source_label(part, "wave_" + juce::String(part) + "_src");
+        for (const auto& param : { engine.mute_param(part - 1), engine.solo_param(part - 1) })
+            param->value->_on_value01_changed.connect_on_message_thread(*this,
+                                                                        [this](float) { on_mute_solo_changed(); });
+        wire_solo(part);
+    }
+    const std::pair<const char*, std::pair<int, int>> copies[] = { { "wave1_wave2", { 1, 2 } },
+                                                                   { "wave2_wave1", { 2, 1 } },
+                                                                   { "wave2_wave3", { 2, 3 } },
+                                                                   { "wave3_wave2", { 3, 2 } } };
+    for (const auto& [button_id, parts] : copies)
+        if (auto* button = get_kit().get_layoutable(button_id))
+            button->get_observer()._on_mouse_down.connect(
+                *this, [this, from = parts.first, to = parts.second] { copy_wave_source(from, to); });
+    // The layout text colours every panel as audible; a patch with a muted or soloed part must
+    // look right from the first paint.
+    on_mute_solo_changed();
+}
+
+void VoskUi::wire_solo(int part)
+{
+    if (auto* solo = get_kit().get_layoutable("wv" + juce::String(part) + "_solo"))
+    {
+        auto& solo_mouse = solo->get_observer();
+        solo_mouse.mouse_down.connect(*this,
+                                      [this, part](const juce::MouseEvent& e) { make_solo_exclusive(part, e.mods); });
+        // A press that ends away from the switch toggles nothing and must not end other solos
+        // later.
+        solo_mouse._on_mouse_up.connect(*this, [this] { exclusive_solo_part = 0; });
+    }
+    engine.solo_param(part - 1)->value->_on_value01_changed.connect_on_message_thread(
+        *this, [this, part](float) { on_solo_changed(part); });
+}
+
+void VoskUi::on_mute_solo_changed()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        log_error("on_mute_solo_changed called outside MT");
+    for (int part = 1; part <= num_parts; ++part)
+        colour_wave_part(part);
+}
+
+void VoskUi::colour_wave_part(int part)
+{
+    const auto wave = wave_part(part);
+    const bool audible = engine.is_wave_audible(part - 1);
+    for (const auto& colour : wave_part_colours(part, audible, engine.any_solo(), wave->source_file_exists()))
+        set_colour(colour.widget_id, colour.attribute, colour.colour);
+}
+
+void VoskUi::set_colour(const juce::String& widget_id, const juce::String& attribute, const juce::String& colour_name)
+{
+    auto* widget = get_kit().get_layoutable(widget_id);
+    auto* name = widget != nullptr ? widget->find_string_attribute(attribute) : nullptr;
+    if (name == nullptr || *name == colour_name)
+        return;
+    *name = colour_name;
+    // A symbol button draws prepared copies of its symbol, which must be recoloured.
+    if (auto* symbol = dynamic_cast<SvgActionButton*>(&widget->get_component()))
+        symbol->update_images();
+    widget->get_component().repaint();
+}
+
+// The decision is taken at the mouse-down, where the modifiers are known; the other solos end
+// when the click changes this solo, inside the click's own undo step, so that one undo restores
+// every solo as it was before the click.
+void VoskUi::make_solo_exclusive(int part, juce::ModifierKeys mods)
+{
+    exclusive_solo_part = combines_solos(mods) ? 0 : part;
+}
+
+void VoskUi::on_solo_changed(int part)
+{
+    if (exclusive_solo_part != part)
+        return;
+    exclusive_solo_part = 0;
+    reset_other_solos(part);
+}
+
+void VoskUi::reset_other_solos(int part)
+{
+    for (int other = 1; other <= num_parts; ++other)
+    {
+        if (other == part)
+            continue;
+        auto& solo = *engine.solo_param(other - 1)->value;
+        solo.begin_gesture();
+        solo.set_value01_undoable(solo.get_default_value01());
+        solo.end_gesture();
+    }
+}
+
+void VoskUi::copy_wave_source(int source_part, int destination_part)
+{
+    const auto source = wave_part(source_part);
+    if (source->source_file_exists())
+        wave_part(destination_part)->load_file(source->get_source_path());
+}
+
+void VoskUi::connect_wave_source_label(int part, const juce::String& label_id)
+{
+    show_wave_source_name(part, label_id);
+    wave_part(part)->_on_source_changed.connect(*this,
+                                                [this, part, label_id] { show_wave_source_name(part, label_id); });
+}
+
+void VoskUi::show_wave_source_name(int part, const juce::String& label_id)
+{
+    const auto wave = wave_part(part);
+    if (auto* label = get_kit().get_as<TextLabel>(label_id))
+    {
+        label->set_text(wave->get_source_name());
+        const bool bright = engine.is_wave_audible(part - 1) && wave->source_file_exists();
+        label->text_clr.name = bright ? "text_normal" : "shade4";
+        label->repaint();
+    }
+    remember_source_folder(wave->get_source_file());
+}
+
+void VoskUi::remember_source_folder(const juce::File& source)
+{
+    if (source == juce::File())
+        return;
+    const auto folder = source.getParentDirectory();
+    if (! WavePartFolders::holds_audio_file(folder))
+        return;
+    auto& settings = get_processor().settings;
+    const auto history = settings.getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS);
+    settings.setValue(SettingsKeys::RECENTLY_USED_WAV_DIRS,
+                      WavePartFolders::with_folder_first(history, folder.getFullPathName()));
+    settings.saveIfNeeded();
+}
+
+void VoskUi::make_wave_drop_layout(const juce::String& layout_id, int part)
+{
+    auto* layout = new FileDropVLayout(this);
+    get_kit().add(layout_id, layout, true);
+    layout->is_interested = &VoskUi::is_wave_drag;
+    // The handler shares the part, which thus lives as long as its drop target.
+    layout->on_files_dropped = [this, wave = wave_part(part)](const juce::StringArray& paths) {
+        drop_on_wave_part(*wave, paths);
+    };
+}
+
+bool VoskUi::is_wave_drag(const juce::StringArray& paths)
+{
+    const auto& path = paths[0];
+    if (! juce::File::isAbsolutePath(path))
+        return false;
+    const juce::File file(path);
+    return file.existsAsFile() && file.getFileExtension().toUpperCase() != ".ZIP";
+}
+
+void VoskUi::drop_on_wave_part(WaveState& part, const juce::StringArray& paths)
+{
+    if (is_wave_drag(paths))
+        part.set_wave_source(paths[0], get_undo_manager(), false);
+}
+
+void VoskUi::connect_pack_drop()
+{
+    if (auto* main_rows = get_kit().get_as<FileDropVLayout>("main_rows"))
+    {
+        main_rows->is_interested = &VoskUi::is_pack_drag;
+        main_rows->on_files_dropped = [this](const juce::StringArray& paths) { drop_pack_files(paths); };
+    }
+}
+
+bool VoskUi::is_pack_drag(const juce::StringArray&)
+{
+    return false;
+}
+
+void VoskUi::drop_pack_files(const juce::StringArray&) {}
+} // namespace vlmr

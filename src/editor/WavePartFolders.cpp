@@ -1,0 +1,41 @@
+#include "editor/WavePartFolders.h"
+
+#include "editor/FileUtils.h"
+
+namespace vlmr::WavePartFolders
+{
+namespace
+{
+constexpr const char* separator = "\n";
+
+juce::StringArray entries_of(const juce::String& history)
+{
+    juce::StringArray entries;
+    if (history.isNotEmpty())
+        entries.addTokens(history, separator, {});
+    return entries;
+}
+} // namespace
+
+juce::String with_folder_first(const juce::String& history, const juce::String& folder)
+{
+    auto entries = entries_of(history);
+    entries.removeRange(max_entries, entries.size());
+    entries.removeString(folder);
+    entries.insert(0, folder);
+    entries.removeRange(max_entries, entries.size());
+    return entries.joinIntoString(separator);
+}
+
+bool holds_audio_file(const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return false;
+    const auto patterns = audio_file_extensions();
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFiles))
+        for (const auto& pattern : patterns)
+            if (matches_wildcard(entry.getFile().getFileName(), pattern))
+                return true;
+    return false;
+}
+} // namespace vlmr::WavePartFolders
