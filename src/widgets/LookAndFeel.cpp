@@ -12,12 +12,23 @@ juce::Colour named(const char* name)
     return juce::Colour(ColourRegistry::shared().lookup(name));
 }
 
+// Leads a text that is not to be parsed; a control character, so no name can start with it.
+constexpr juce::juce_wchar literal_text_lead = 0x01;
+
 constexpr juce::uint32 warning_icon_argb = 0x66ff2a00;
 constexpr float separator_alpha = 0.3f;
 } // namespace
 
+juce::String LookAndFeel::literal_menu_text(const juce::String& text)
+{
+    return juce::String::charToString(literal_text_lead) +
+           text.removeCharacters(juce::String::charToString(literal_text_lead));
+}
+
 LookAndFeel::MenuItemText LookAndFeel::parse_menu_markers(const juce::String& text)
 {
+    if (text[0] == literal_text_lead)
+        return { text.substring(1), false, true };
     if (! text.containsChar('%'))
         return { text, false, true };
     const auto without_percent = text.removeCharacters("%");

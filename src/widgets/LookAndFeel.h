@@ -15,7 +15,7 @@ class LookAndFeel : public juce::LookAndFeel_V4
 public:
     // How a menu item text marks itself: a text with '%' may carry '§' (crossed)
     // and '$' (tick active); the shown text drops all three characters. Texts
-    // without '%' are shown as they are.
+    // without '%' are shown as they are, and so are texts made by literal_menu_text.
     struct MenuItemText
     {
         juce::String shown;
@@ -23,6 +23,9 @@ public:
         bool tick_active = true;
     };
     static MenuItemText parse_menu_markers(const juce::String& text);
+    // A menu text shown exactly as given, markers and all: for names of files, folders and packs,
+    // which may hold any of the marker characters.
+    static juce::String literal_menu_text(const juce::String& text);
 
     LookAndFeel();
 

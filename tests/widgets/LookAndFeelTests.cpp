@@ -26,6 +26,7 @@ TEST(LookAndFeelMenuMarkers, PercentSwitchesMarkersOnAndAllMarkersLeaveTheShownT
         { "%Off" + section + "$", "Off", true, true },
         { "%%Ticked$", "Ticked", false, true },
         { "Costs $5 " + section + "2", "Costs $5 " + section + "2", false, true },
+        { LookAndFeel::literal_menu_text("50%" + section + " Kick$"), "50%" + section + " Kick$", false, true },
     };
     for (const auto& c : cases)
     {
