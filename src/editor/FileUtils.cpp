@@ -1,5 +1,7 @@
 #include "editor/FileUtils.h"
 
+#include <sys/stat.h>
+
 namespace vlmr
 {
 
@@ -158,6 +160,13 @@ juce::String versioned_file(const juce::String& path)
         if (! exists_as_file_or_folder(candidate))
             return candidate;
     }
+}
+
+bool is_regular_file(const juce::String& path)
+{
+    struct stat info
+    {};
+    return juce::File::isAbsolutePath(path) && ::stat(path.toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 juce::StringArray audio_file_extensions()

@@ -1,12 +1,14 @@
 #include "editor/WaveDisplay.h"
 
+#include "editor/PluginUi.h"
 #include "editor/TimeRuler.h"
 #include "engine/EngineSurface.h"
 #include "engine/SamplePlayback.h"
 #include "engine/VoskFadeConverter.h"
-#include "engine/WaveState.h"
 #include "modulation/VoskCurve.h"
 #include "state/ParamRegistry.h"
+
+#include <cmath>
 
 namespace vlmr
 {
@@ -56,9 +58,11 @@ bool has_segment(const juce::Path& path)
 constexpr std::array<const char*, 3> drop_texts { "DROP TRANSIENT", "DROP BODY", "DROP TAIL" };
 } // namespace
 
-WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry)
+WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry,
+                         VlmrUndoManager* undo_manager)
     : Layoutable(owner_ui, *this),
       engine(engine_surface),
+      undo(undo_manager != nullptr || owner_ui == nullptr ? undo_manager : owner_ui->get_undo_manager()),
       fade_converter(engine_surface.fade_converter()),
       skew_param(registry.get_param("wd_skew")),
       zoom_param(registry.get_param("wd_zoom")),
@@ -214,7 +218,10 @@ void WaveDisplay::paint(juce::Graphics& g)
 {
     // Before the first render, or with no rate known, there is no kick to show any part of.
     if (! has_kick())
+    {
+        paint_drop_zone(g);
         return;
+    }
     if (built_bounds != getLocalBounds())
         rebuild_paths();
     g.setColour(wave_clr.colour());
@@ -224,13 +231,12 @@ void WaveDisplay::paint(juce::Graphics& g)
     stroke(g, paths[fade_out_envelope], fade_thick);
     paint_parts(g);
 
-    const Fades fades = read_fades();
-    draw_handle(g, mapping.time_to_x(fades.c1), grab_1_clr.colour());
-    draw_handle(g, mapping.time_to_x(fades.c2), grab_2_clr.colour());
-    draw_handle(g, mapping.time_to_x(fades.co), fade_grab_clr.colour());
+    draw_handle(g, handle_centre(0), grab_1_clr.colour());
+    draw_handle(g, handle_centre(1), grab_2_clr.colour());
+    draw_handle(g, handle_centre(2), fade_grab_clr.colour());
     paint_curve(g);
     paint_ruler(g);
-    paint_drop_zones(g);
+    paint_drop_zone(g);
     painted_render_id = built_render_id;
     painted_tempo = engine.tempo_bpm();
 }
@@ -336,32 +342,38 @@ void WaveDisplay::paint_ruler(juce::Graphics& g)
             g.drawSingleLineText(text, static_cast<int>(x) + 5, static_cast<int>(g_top + f - 0.2f * f));
     }
 
-    // A tempo of 0 or less would put the marker at infinity; such a tempo shows no marker.
-    const double tempo = engine.tempo_bpm();
-    if (! (tempo > 0.0))
+    const auto beat = beat_seconds();
+    if (! beat.has_value())
         return;
-    const float beat_x = mapping.time_to_x(static_cast<float>(60.0 / tempo));
+    const float beat_x = mapping.time_to_x(*beat);
     g.setColour(next_beat_clr.colour());
     g.drawLine(beat_x, g_top + f, beat_x, mapping.plot_top - fade_thick, next_beat_thick);
 }
 
-void WaveDisplay::paint_drop_zones(juce::Graphics& g)
+std::optional<float> WaveDisplay::beat_seconds() const
 {
-    const auto zones = getLocalBounds().toFloat();
-    const float zone_width = zones.getWidth() / 3.0f;
+    // A tempo of 0, below 0 or not finite would put the marker at infinity or at the start;
+    // such a tempo shows no marker.
+    const double tempo = engine.tempo_bpm();
+    if (! (std::isfinite(tempo) && tempo > 0.0))
+        return std::nullopt;
+    const auto seconds = static_cast<float>(60.0 / tempo);
+    return std::isfinite(seconds) ? std::optional<float>(seconds) : std::nullopt;
+}
+
+void WaveDisplay::paint_drop_zone(juce::Graphics& g)
+{
+    if (! file_drag_active || ! juce::isPositiveAndBelow(drop_zone, 3))
+        return;
+    const auto bounds = getLocalBounds().toFloat();
+    const float zone_width = bounds.getWidth() / 3.0f;
+    const auto zone = bounds.withX(zone_width * static_cast<float>(drop_zone)).withWidth(zone_width);
+    g.setColour(shade2.colour());
+    g.fillRect(zone);
+    g.setColour(part_clr[static_cast<std::size_t>(drop_zone)].colour());
     g.setFont(static_cast<float>(getHeight()) * 0.25f);
-    for (int part = 0; part < 3; ++part)
-    {
-        const auto wave = engine.wave_part(part);
-        if (wave == nullptr || wave->get_playback()->get_length() > 0)
-            continue;
-        const auto zone = zones.withX(zone_width * static_cast<float>(part)).withWidth(zone_width);
-        g.setColour(shade2.colour());
-        g.fillRect(zone);
-        g.setColour(part_clr[static_cast<std::size_t>(part)].colour());
-        g.drawFittedText(drop_texts[static_cast<std::size_t>(part)], zone.toNearestInt(), juce::Justification::centred,
-                         2, 0.0f);
-    }
+    g.drawFittedText(drop_texts[static_cast<std::size_t>(drop_zone)], zone.toNearestInt(), juce::Justification::centred,
+                     2, 0.0f);
 }
 
 bool WaveDisplay::curve_changed() const
@@ -380,7 +392,10 @@ void WaveDisplay::timerCallback()
         repaint();
         return;
     }
-    if (curve_changed() || render_id != painted_render_id || engine.tempo_bpm() != painted_tempo)
+    // A tempo that is not a number never equals itself; it counts as unchanged while it stays so.
+    const double tempo = engine.tempo_bpm();
+    const bool tempo_changed = tempo != painted_tempo && ! (std::isnan(tempo) && std::isnan(painted_tempo));
+    if (curve_changed() || render_id != painted_render_id || tempo_changed)
         repaint();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace vlmr
 {
 namespace
@@ -164,6 +166,20 @@ TEST_F(FileUtilsFolder, VersionedNameOfAFreeNameIsThatName)
 {
     EXPECT_EQ(versioned_file(path_of("Kick 7.wav")), path_of("Kick 7.wav"));
     EXPECT_EQ(versioned_file(path_of("Kick.wav")), path_of("Kick 2.wav"));
+}
+
+TEST_F(FileUtilsFolder, OnlyRegularFilesCountAsRegularFiles)
+{
+    const auto file = touch("kick.wav");
+    ASSERT_TRUE(juce::File(file).createSymbolicLink(root.getChildFile("link.wav"), true));
+    ASSERT_EQ(::mkfifo(path_of("pipe.wav").toRawUTF8(), 0600), 0);
+    touch("folder.wav/inner.wav");
+
+    EXPECT_TRUE(is_regular_file(file));
+    EXPECT_TRUE(is_regular_file(path_of("link.wav")));
+    for (const auto& path : { path_of("pipe.wav"), path_of("folder.wav"), path_of("missing.wav"),
+                              juce::String("/dev/null"), juce::String("kick.wav"), juce::String() })
+        EXPECT_FALSE(is_regular_file(path)) << path;
 }
 
 } // namespace

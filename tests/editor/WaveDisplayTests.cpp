@@ -1,17 +1,14 @@
+#include "WaveDisplayRig.h"
 #include "editor/TimeRuler.h"
-#include "editor/WaveDisplay.h"
 #include "editor/WaveMapping.h"
-#include "engine/EngineSurface.h"
-#include "engine/InstanceRig.h"
 #include "engine/SamplePlayback.h"
-#include "engine/WaveState.h"
+#include "engine/VoskSynth.h"
 #include "modulation/VoskCurve.h"
-#include "state/ParamRegistry.h"
-#include "uikit/ColourRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vlmr
@@ -99,7 +96,7 @@ TEST(WaveDisplayMapping, FadeShapeRunsThroughZeroHalfAndOne)
 
 const auto* const factory_patches = testing::AddGlobalTestEnvironment(new test::FactoryPatchesEnvironment);
 
-constexpr std::array<juce::uint32, 3> part_argb { 0xff10e020, 0xff2040f0, 0xfff0a010 };
+using test::part_argb;
 
 // Opaque and within a few steps of the part's colour: the area fill over the line shifts the
 // blend by a step or two.
@@ -110,49 +107,15 @@ bool is_part_colour(juce::Colour c, int part)
            std::abs(c.getGreen() - expected.getGreen()) <= 4 && std::abs(c.getBlue() - expected.getBlue()) <= 4;
 }
 
-// A prepared instance with hard fades at 1, 2 and 4 s, shown over 5.01 s unskewed, with the
-// part colours set apart from each other.
-class WaveDisplayDrawing : public testing::Test
+class WaveDisplayDrawing : public test::WaveDisplayRig
 {
 protected:
-    WaveDisplayDrawing()
-    {
-        auto& colours = ColourRegistry::shared();
-        for (int part = 0; part < 3; ++part)
-            colours.set("wave_" + juce::String(part + 1) + "_clr", part_argb[static_cast<std::size_t>(part)]);
-        set("wd_zoom", 5.0f);
-        set("wd_skew", 1.0f);
-        set("fade_1_center", 1.0f);
-        set("fade_1_length", 0.0f);
-        set("fade_2_center", 1.0f);
-        set("fade_2_length", 0.0f);
-        set("fade_out_center", 4.0f);
-        set("fade_out_length", 0.0f);
-        display = std::make_unique<WaveDisplay>(nullptr, surface, params());
-        display->setBounds(0, 0, 501, 200);
-    }
-
-    ParamRegistry& params() { return *rig.model().param_registry; }
-
-    void set(const char* id, float value)
-    {
-        const auto param = params().get_param(id);
-        ASSERT_NE(param, nullptr) << id;
-        param->value->set_value01(param->value->get_range().convertTo0to1(value));
-    }
-
-    juce::Image snapshot() { return display->createComponentSnapshot(display->getLocalBounds(), true, 1.0f); }
-
     // The pixel under the weight-1 line at the plot top, at time t.
     juce::Colour top_line_colour(const juce::Image& image, float t)
     {
         const auto& mapping = display->get_mapping();
         return image.getPixelAt(static_cast<int>(mapping.time_to_x(t)), static_cast<int>(mapping.plot_top));
     }
-
-    test::InstanceRig rig;
-    EngineSurface surface { *rig.processor };
-    std::unique_ptr<WaveDisplay> display;
 };
 
 TEST_F(WaveDisplayDrawing, EachPartFullWeightDrawsInItsColourBetweenItsFades)
@@ -203,7 +166,7 @@ TEST_F(WaveDisplayDrawing, ShowsTheSelectedCurveOnlyWithItsParameterAndLiftsItBy
     EXPECT_NEAR(rows.back(), expected, 2.0f);
 }
 
-TEST_F(WaveDisplayDrawing, MarksOneBeatAtTheTempoAndNoBeatWithoutATempo)
+TEST_F(WaveDisplayDrawing, MarksOneBeatAtTheTempoAndNoBeatWithoutAUsableTempo)
 {
     constexpr juce::uint32 beat_argb = 0xffe000e0;
     ColourRegistry::shared().set("red", beat_argb);
@@ -211,15 +174,24 @@ TEST_F(WaveDisplayDrawing, MarksOneBeatAtTheTempoAndNoBeatWithoutATempo)
     shown.setBounds(0, 0, 501, 200);
     shown.next_beat_thick = 3.0f;
     // The marker stands in the plot, above the ruler: half a second at 120 bpm.
-    const auto marker_rows = [&shown] {
+    const auto marker_pixels = [&shown] {
         const auto image = shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f);
-        return rows_of(image, static_cast<int>(shown.get_mapping().time_to_x(0.5f)), beat_argb).size();
+        int count = 0;
+        for (int x = 0; x < image.getWidth(); ++x)
+            count += static_cast<int>(rows_of(image, x, beat_argb).size());
+        return count;
     };
     surface.set_tempo_bpm(120.0);
-    EXPECT_GT(marker_rows(), 100u);
-    // 60 / 0 seconds per beat has no place on the display.
-    surface.set_tempo_bpm(0.0);
-    EXPECT_EQ(marker_rows(), 0u);
+    const auto image = shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f);
+    EXPECT_GT(rows_of(image, static_cast<int>(shown.get_mapping().time_to_x(0.5f)), beat_argb).size(), 100u);
+    // 60 / tempo seconds per beat has no place on the display for these.
+    for (const double tempo : { 0.0, -120.0, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() })
+    {
+        surface.set_tempo_bpm(tempo);
+        EXPECT_EQ(marker_pixels(), 0) << tempo;
+    }
+    surface.set_tempo_bpm(120.0);
 }
 
 TEST_F(WaveDisplayDrawing, FollowsAZoomChangeWithinItsTick)
@@ -229,27 +201,36 @@ TEST_F(WaveDisplayDrawing, FollowsAZoomChangeWithinItsTick)
     EXPECT_TRUE(test::pump_until([this] { return std::abs(display->get_mapping().span - 1.01f) < 1e-4f; }, 1000));
 }
 
-TEST_F(WaveDisplayDrawing, EmptyPartsShowTheirDropTextInTheirThird)
+TEST_F(WaveDisplayDrawing, AFileDragShowsTheDropTextOfTheThirdUnderTheMouseOnly)
 {
+    const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("drag.wav");
+    ASSERT_TRUE(file.replaceWithText("not audio yet"));
+    const juce::StringArray files { file.getFullPathName() };
     const auto before = snapshot();
-    // A forced load of nothing leaves the part without samples.
-    surface.wave_part(1)->set_wave_source("", nullptr, true);
-    ASSERT_EQ(surface.wave_part(1)->get_playback()->get_length(), 0);
-    const auto after = snapshot();
+    display->fileDragEnter(files, 250, 100);
+    const auto during = snapshot();
     // Only the BODY third changes, and it gains the BODY colour of its text.
     int changed_outside = 0;
     int body_text_pixels = 0;
-    for (int y = 0; y < after.getHeight(); ++y)
-        for (int x = 0; x < after.getWidth(); ++x)
+    for (int y = 0; y < during.getHeight(); ++y)
+        for (int x = 0; x < during.getWidth(); ++x)
         {
             const bool in_body = x >= 167 && x < 334;
-            if (! in_body && before.getPixelAt(x, y) != after.getPixelAt(x, y))
+            if (! in_body && before.getPixelAt(x, y) != during.getPixelAt(x, y))
                 ++changed_outside;
-            if (in_body && after.getPixelAt(x, y).getARGB() == part_argb[1])
+            if (in_body && during.getPixelAt(x, y).getARGB() == part_argb[1])
                 ++body_text_pixels;
         }
     EXPECT_EQ(changed_outside, 0);
     EXPECT_GT(body_text_pixels, 50);
+
+    display->fileDragExit(files);
+    const auto after = snapshot();
+    int changed = 0;
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            changed += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
 }
 
 TEST(WaveDisplayEmpty, DrawsNothingBeforeTheFirstKick)
@@ -273,36 +254,63 @@ bool is_wave_colour(juce::Colour c)
     return c.getRed() > 16 && std::abs(c.getRed() - c.getGreen()) <= 2 && c.getBlue() <= 2;
 }
 
-TEST_F(WaveDisplayDrawing, DrawsAKickAtTheRateItWasRenderedAt)
+// Only the waveform is drawn, in olive.
+void show_waveform_only()
 {
-    // Only the waveform is drawn, over a tenth of a second, at a rate other than the default.
-    constexpr juce::uint32 wave_argb = 0xff808000;
     auto& colours = ColourRegistry::shared();
-    colours.set("wave_clr", wave_argb);
+    colours.set("wave_clr", 0xff808000);
     for (const auto* name : { "wave_1_clr", "wave_2_clr", "wave_3_clr", "grab_1_clr", "grab_2_clr", "fade_grab_clr" })
         colours.set(name, 0);
-    set("wd_zoom", 9.91f);
-    rig.prepare(96000.0);
-    const auto kick = surface.latest_kick();
-    ASSERT_EQ(kick->sample_rate, 96000.0);
-    WaveDisplay shown(nullptr, surface, params());
-    shown.setBounds(0, 0, 501, 200);
-    const auto image = shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f);
+}
 
+// Columns of the display's snapshot where the kick's waveform is not within two pixels of where
+// the kick's own samples and rate put it.
+int misplaced_wave_columns(WaveDisplay& shown, const RenderedKick& kick)
+{
+    const auto image = shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f);
     const auto& mapping = shown.get_mapping();
     int misplaced = 0;
     for (int x = 20; x < 480; x += 10)
     {
         const float t = mapping.x_to_time(static_cast<float>(x));
         const float sample =
-            interpolate_cubic(kick->samples->getRawDataPointer(), t * kick->sample_rate, kick->samples->size() - 4);
+            interpolate_cubic(kick.samples->getRawDataPointer(), t * kick.sample_rate, kick.samples->size() - 4);
         const int y = juce::roundToInt(mapping.sample_to_y(sample));
         bool found = false;
         for (int dy = -2; dy <= 2; ++dy)
             found = found || is_wave_colour(image.getPixelAt(x, y + dy));
         misplaced += found ? 0 : 1;
     }
-    EXPECT_EQ(misplaced, 0);
+    return misplaced;
+}
+
+TEST_F(WaveDisplayDrawing, DrawsAKickAtTheRateItWasRenderedAt)
+{
+    show_waveform_only();
+    set("wd_zoom", 9.91f);
+    rig.prepare(96000.0);
+    const auto kick = surface.latest_kick();
+    ASSERT_EQ(kick->sample_rate, 96000.0);
+    WaveDisplay shown(nullptr, surface, params());
+    shown.setBounds(0, 0, 501, 200);
+    EXPECT_EQ(misplaced_wave_columns(shown, *kick), 0);
+}
+
+TEST_F(WaveDisplayDrawing, FollowsEveryNewRenderWithItsOwnRate)
+{
+    show_waveform_only();
+    set("wd_zoom", 9.91f);
+    WaveDisplay shown(nullptr, surface, params());
+    shown.setBounds(0, 0, 501, 200);
+    const auto first = surface.latest_kick();
+    ASSERT_EQ(misplaced_wave_columns(shown, *first), 0);
+
+    rig.prepare(96000.0);
+    const auto second = surface.latest_kick();
+    ASSERT_NE(second->render_id, first->render_id);
+    test::pump_messages(3 * WaveDisplay::refresh_interval_ms);
+    EXPECT_EQ(misplaced_wave_columns(shown, *second), 0);
+    EXPECT_GT(misplaced_wave_columns(shown, *first), 5);
 }
 
 } // namespace
