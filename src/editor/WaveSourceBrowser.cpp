@@ -11,7 +11,6 @@
 #include "state/VlmrUndoManager.h"
 #include "widgets/LookAndFeel.h"
 
-#include <sys/stat.h>
 
 namespace vlmr
 {
@@ -53,13 +52,6 @@ juce::String last_path_part(const juce::String& path)
     return path.fromLastOccurrenceOf("\\", false, false).fromLastOccurrenceOf("/", false, false);
 }
 } // namespace
-
-bool is_regular_file(const juce::String& path)
-{
-    struct stat info
-    {};
-    return path.isNotEmpty() && ::stat(path.toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 WaveSourceBrowser::WaveSourceBrowser(EngineSurface& edited_engine, ParamRegistry& params, VlmrUndoManager& undo_manager,
                                      juce::PropertiesFile& settings_file, FileChooserSeam& file_chooser)
@@ -210,14 +202,6 @@ void WaveSourceBrowser::next_sample(WaveState& wave)
 void WaveSourceBrowser::previous_sample(WaveState& wave)
 {
     step_sample(wave, -1);
-}
-
-void WaveSourceBrowser::load_dropped_sample(const juce::StringArray& paths, int part)
-{
-    if (paths.isEmpty() || ! is_regular_file(paths[0]))
-        return;
-    if (const auto wave = engine.wave_part(part))
-        wave->load_file(paths[0]);
 }
 
 void WaveSourceBrowser::init_wave_part(int part)

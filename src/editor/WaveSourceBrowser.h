@@ -15,7 +15,7 @@ class WaveState;
 
 // How each wave part picks its sample: the menu of the current sample's siblings, the part's
 // burger menu (open a file, reset the part, folders from the history, the factory and the packs),
-// previous and next, the file chooser and a drop on the wave display; and the automatic zoom
+// previous and next, and the file chooser; and the automatic zoom
 // that fits the display to the kick. Message thread only; owned by the editor. Menu actions and
 // chooser answers do nothing once it is gone.
 class WaveSourceBrowser
@@ -38,7 +38,6 @@ public:
     void load_first_sample_of_folder(const juce::String& folder, WaveState& wave);
     void next_sample(WaveState& wave);
     void previous_sample(WaveState& wave);
-    void load_dropped_sample(const juce::StringArray& paths, int part);
     // Resets the part's gain, offset, phase and pitch in one undo step.
     void init_wave_part(int part);
     void reset_folder_history();
@@ -59,9 +58,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(WaveSourceBrowser)
     JUCE_DECLARE_NON_COPYABLE(WaveSourceBrowser)
 };
-
-// Whether the path names a regular file: dropped or chosen paths may name a FIFO or a device,
-// whose opening would block the message thread.
-bool is_regular_file(const juce::String& path);
 
 } // namespace vlmr

@@ -1,5 +1,5 @@
 #include "editor/FileExistsDialog.h"
-#include "editor/LayoutOnlyUi.h"
+#include "editor/VoskUi.h"
 #include "engine/VoskProcessor.h"
 #include "widgets/TextLabel.h"
 
@@ -51,7 +51,7 @@ protected:
     }
 
     VoskProcessor processor;
-    LayoutOnlyUi editor { processor };
+    VoskUi editor { processor };
     FileExistsDialog dialog { editor };
     const juce::File folder =
         juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("User Patches");

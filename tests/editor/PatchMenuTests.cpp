@@ -1,5 +1,6 @@
 #include "editor/PatchMenu.h"
 #include "foundation/DataFolders.h"
+#include "support/FactoryPatches.h"
 #include "widgets/LookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,12 @@ protected:
             folder.deleteRecursively();
         patch(factory_patches_dir().getChildFile("INIT.Brimvale"));
     }
+    // Instances made by later tests start from the installed INIT patch.
     void TearDown() override
     {
         for (auto folder : { factory_patches_dir(), user_patches_dir(), packs })
             folder.deleteRecursively();
+        EXPECT_TRUE(test::install_factory_patches());
     }
 
     static void patch(const juce::File& file)

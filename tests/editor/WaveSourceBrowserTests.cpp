@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 namespace vlmr
 {
@@ -122,23 +121,6 @@ TEST_F(WaveSourceBrowserTest, PreviousAndNextWalkTheFolderAndWrap)
     browser.next_sample(wave(0));
     EXPECT_EQ(source(0), folder.getChildFile("a.WAV").getFullPathName());
     browser.next_sample(wave(0));
-    EXPECT_EQ(source(0), folder.getChildFile("b.wav").getFullPathName());
-}
-
-TEST_F(WaveSourceBrowserTest, DropsLoadARegularFileIntoTheirPartAndRefuseEverythingElse)
-{
-    const auto fifo = folder.getChildFile("pipe.wav");
-    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
-    const auto before = source(0);
-    for (const auto& refused : { fifo.getFullPathName(), folder.getFullPathName(), juce::String("relative.wav") })
-    {
-        browser.load_dropped_sample({ refused }, 0);
-        EXPECT_EQ(source(0), before) << refused;
-    }
-    browser.load_dropped_sample({ folder.getChildFile("b.wav").getFullPathName() }, 3);
-    EXPECT_EQ(source(0), before);
-
-    browser.load_dropped_sample({ folder.getChildFile("b.wav").getFullPathName(), fifo.getFullPathName() }, 0);
     EXPECT_EQ(source(0), folder.getChildFile("b.wav").getFullPathName());
 }
 
