@@ -1,6 +1,9 @@
 #include "editor/VoskUi.h"
 
 #include "editor/FileDropLayout.h"
+#include "editor/FileExistsDialog.h"
+#include "editor/PatchDialogs.h"
+#include "editor/WaveSourceBrowser.h"
 #include "editor/WaveDisplay.h"
 #include "engine/PluginProcessor.h"
 #include "engine/VoskProcessor.h"
@@ -18,6 +21,8 @@
 #include "widgets/TextToggleButton.h"
 #include "widgets/ToolTipWidget.h"
 #include "widgets/UserMessageWidget.h"
+
+#include <cmath>
 
 namespace vlmr
 {
@@ -42,15 +47,21 @@ ImageActionButton* make_logo_button(PluginUi* owner, const char* resource_name)
 }
 } // namespace
 
-VoskUi::VoskUi(VoskProcessor& edited) : EngineSurfaceHolder(edited), PluginUi(edited)
+VoskUi::VoskUi(VoskProcessor& edited, EditorSeams desktop)
+    : EngineSurfaceHolder(edited),
+      PluginUi(edited),
+      seams(std::move(desktop))
 {
     log("VoskUi ctor");
+    make_seams_and_helpers();
     register_components();
     connect_pack_drop();
     get_layout_reader().build_kit(get_kit());
     apply_initial_size();
     sync_widgets();
+    connect_undo_redo();
     wire_widgets();
+    connect_slider_selection();
 }
 
 VoskUi::~VoskUi()
@@ -59,6 +70,7 @@ VoskUi::~VoskUi()
     // Parameters and the state outlive the editor: none of their signals may reach it while it
     // is taken apart.
     unlink_all();
+    file_exists_dialog.reset();
 }
 
 void VoskUi::register_components()
@@ -102,6 +114,7 @@ void VoskUi::sync_widgets()
 
 void VoskUi::wire_widgets()
 {
+    wire_actions();
     wire_wave_parts();
 }
 
@@ -115,8 +128,13 @@ void VoskUi::on_timer()
 
 void VoskUi::show_tempo()
 {
+    // A host may report any tempo, NaN and infinities included: the label keeps the last one
+    // that makes sense.
+    const double bpm = engine.tempo_bpm();
+    if (! std::isfinite(bpm) || bpm <= 0.0)
+        return;
     if (auto* label = get_kit().get_as<TextLabel>("bpm_value"))
-        label->set_text(juce::String(static_cast<int>(engine.tempo_bpm() + 0.5)));
+        label->set_text(juce::String(static_cast<int>(bpm + 0.5)));
 }
 
 void VoskUi::show_save_state()

@@ -1,15 +1,33 @@
 #pragma once
 
+#include "editor/ExternalDrag.h"
+#include "editor/FileChooserSeam.h"
 #include "editor/PluginUi.h"
 #include "engine/EngineSurface.h"
+#include "foundation/Launcher.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace vlmr
 {
+class FileExistsDialog;
+class PatchDialogs;
+class Selectable;
 class VoskProcessor;
+class WaveSourceBrowser;
 class WaveState;
+
+// The editor's ways out to the desktop: file choosers, the opener of files, folders and web
+// pages, and the drag of a file out of the editor. Null members get the real ones; tests give
+// their own.
+struct EditorSeams
+{
+    std::unique_ptr<FileChooserSeam> chooser;
+    std::unique_ptr<Launcher> launcher;
+    std::unique_ptr<ExternalDrag> drag;
+};
 
 // The engine surface lives in a base before the shell, so that it outlasts the shell's kit: the
 // wave display keeps a reference to it until the kit is destroyed.
@@ -31,7 +49,7 @@ class VoskUi : private EngineSurfaceHolder, public PluginUi
 public:
     static constexpr int num_parts = 3;
 
-    explicit VoskUi(VoskProcessor& processor);
+    explicit VoskUi(VoskProcessor& processor, EditorSeams seams = {});
     ~VoskUi() override;
 
     void sync_widgets() override;
@@ -61,12 +79,48 @@ public:
 
     const EngineSurface& get_engine() const noexcept { return engine; }
 
+    // Widget actions.
+    // The one file-exists dialog of this editor, made on first use.
+    void show_file_exists_dialog(const juce::File& file, std::function<void(const juce::File&)> write);
+    void show_patch_menu();
+    void step_patch(bool forward);
+    void open_manual();
+    // Opens a folder in the desktop's file browser; a failure goes to the message line.
+    void reveal(const juce::File& folder);
+    void show_wave_source_menu(int part);
+    void show_wave_burger_menu(int part);
+    // The newest kick into the rendered-kicks folder and, once the file is complete, dragged out.
+    void export_rendered_kick();
+    void undo_with_log();
+    void redo_with_log();
+    void update_undo_redo_buttons();
+    void on_slider_selected(Selectable* selected);
+    // The installed packs' folders, in path order.
+    juce::Array<juce::File> installed_packs() const;
+
+    PatchDialogs& get_patch_dialogs() noexcept { return *patch_dialogs; }
+    WaveSourceBrowser& get_wave_source_browser() noexcept { return *wave_source_browser; }
+    // -1 outside a tempo drag.
+    double get_drag_start_bpm() const noexcept { return drag_start_bpm; }
+
 private:
     void register_components();
     void register_symbol_buttons();
     void make_wave_drop_layout(const juce::String& layout_id, int part);
     void connect_pack_drop();
+    void make_seams_and_helpers();
     void wire_widgets();
+    void connect_undo_redo();
+    void connect_slider_selection();
+    void wire_actions();
+    void wire_wave_source_actions(int part);
+    void wire_tempo();
+    void wire_patch_name();
+    void wire_switches();
+    void on_mouse_down(const juce::String& widget_id, std::function<void()> action);
+    void start_tempo_drag();
+    void drag_tempo(const juce::MouseEvent& e);
+    void show_menu_at(juce::PopupMenu menu, const juce::String& target_id);
     void wire_wave_parts();
     void wire_solo(int part);
     void on_solo_changed(int part);
@@ -83,6 +137,12 @@ private:
 
     // The part whose solo click is under way and should end the other solos; 0 for none.
     int exclusive_solo_part = 0;
+    double drag_start_bpm = -1.0;
+
+    EditorSeams seams;
+    std::unique_ptr<PatchDialogs> patch_dialogs;
+    std::unique_ptr<WaveSourceBrowser> wave_source_browser;
+    std::shared_ptr<FileExistsDialog> file_exists_dialog;
 
     JUCE_DECLARE_NON_COPYABLE(VoskUi)
 };

@@ -1,4 +1,5 @@
 #include "editor/FileDropLayout.h"
+#include "editor/SampleDrop.h"
 #include "editor/VoskUi.h"
 #include "editor/WavePartColours.h"
 #include "editor/WavePartFolders.h"
@@ -174,11 +175,7 @@ void VoskUi::make_wave_drop_layout(const juce::String& layout_id, int part)
 
 bool VoskUi::is_wave_drag(const juce::StringArray& paths)
 {
-    const auto& path = paths[0];
-    if (! juce::File::isAbsolutePath(path))
-        return false;
-    const juce::File file(path);
-    return file.existsAsFile() && file.getFileExtension().toUpperCase() != ".ZIP";
+    return ! paths.isEmpty() && is_sample_drop(paths[0]);
 }
 
 void VoskUi::drop_on_wave_part(WaveState& part, const juce::StringArray& paths)

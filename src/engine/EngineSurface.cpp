@@ -100,6 +100,16 @@ void EngineSurface::set_tempo_bpm(double bpm) noexcept
     playhead.set_bpm(bpm);
 }
 
+bool EngineSurface::follows_host_tempo() const noexcept
+{
+    return playhead.follow_host_tempo.load();
+}
+
+void EngineSurface::set_follow_host_tempo(bool follow) noexcept
+{
+    playhead.set_follow_host_tempo(follow);
+}
+
 bool EngineSurface::is_auto_playing() const noexcept
 {
     return model.is_auto_playing();
@@ -113,6 +123,11 @@ void EngineSurface::set_auto_play(bool on) noexcept
 const PeakMeter& EngineSurface::peak_meter() const noexcept
 {
     return *model.get_peak_meter();
+}
+
+std::shared_ptr<LockWithCounter> EngineSurface::state_lock() const
+{
+    return model.state_lock;
 }
 
 } // namespace vlmr

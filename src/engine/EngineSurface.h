@@ -10,6 +10,7 @@ namespace vlmr
 {
 
 class ParamRegistry;
+class LockWithCounter;
 class PeakMeter;
 class PluginParam;
 class Playhead;
@@ -61,12 +62,17 @@ public:
     std::shared_ptr<TheState> state() const;
     // The output meter for a display that keeps it alive; its level reads are atomic.
     std::shared_ptr<PeakMeter> shared_peak_meter() const;
+    // The lock that state saving and loading take; undo and redo hold it too.
+    std::shared_ptr<LockWithCounter> state_lock() const;
 
     // --- Any thread (atomics written by the audio thread or the editor) ----------------------
 
     // The tempo auto-play follows and the editor shows.
     double tempo_bpm() const noexcept;
     void set_tempo_bpm(double bpm) noexcept;
+    // While set, the audio thread copies the host's tempo into the tempo at every block.
+    bool follows_host_tempo() const noexcept;
+    void set_follow_host_tempo(bool follow) noexcept;
     bool is_auto_playing() const noexcept;
     void set_auto_play(bool on) noexcept;
     // The output level on the display scale and the clip flag, as the audio thread left them.

@@ -117,7 +117,8 @@ TEST_F(LayoutDefinitionTest, GivesTheWidgetsTheirAttributesWithTheMacrosExpanded
     EXPECT_EQ(pitch->sync_to, "crv_pitch");
 
     auto* patch_name = editor.get_as<TextLabel>("patch_name");
-    EXPECT_EQ(patch_name->text, "The Patch Name can be very, very long and even longer");
+    // The layout's sample text gives way to the patch's name once the editor is wired.
+    EXPECT_EQ(patch_name->text, "INIT");
     EXPECT_FLOAT_EQ(patch_name->h_just, -1.0f);
     EXPECT_EQ(patch_name->edit_frame_clr.name, "bright_green");
     EXPECT_TRUE(patch_name->isEditableOnSingleClick());
