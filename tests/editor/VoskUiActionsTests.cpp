@@ -1,0 +1,260 @@
+#include "editor/PatchDialogs.h"
+#include "editor/VoskUi.h"
+#include "editor/WaveDisplay.h"
+#include "engine/EngineSurface.h"
+#include "engine/InstanceRig.h"
+#include "foundation/DataFolders.h"
+#include "foundation/LogFile.h"
+#include "identifiers/SettingsKeys.h"
+#include "state/ParamRegistry.h"
+#include "state/PluginParam.h"
+#include "state/TheState.h"
+#include "state/VlmrUndoManager.h"
+#include "support/MessagePump.h"
+#include "widgets/LabeledSlider.h"
+#include "widgets/TextLabel.h"
+#include "widgets/TextToggleButton.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+namespace vlmr
+{
+namespace
+{
+struct Opened
+{
+    juce::StringArray targets;
+};
+
+class RecordingLauncher : public Launcher
+{
+public:
+    explicit RecordingLauncher(Opened& record) : opened(record) {}
+    juce::String open(const juce::String& target) override
+    {
+        opened.targets.add(target);
+        return {};
+    }
+    Opened& opened;
+};
+
+struct Dragged
+{
+    juce::Array<juce::File> files;
+    juce::int64 size_when_dragged = -1;
+};
+
+class RecordingDrag : public ExternalDrag
+{
+public:
+    explicit RecordingDrag(Dragged& record) : dragged(record) {}
+    bool start_file_drag(const juce::File& file) override
+    {
+        dragged.files.add(file);
+        dragged.size_when_dragged = file.getSize();
+        return true;
+    }
+    Dragged& dragged;
+};
+
+class NoChooser : public FileChooserSeam
+{
+public:
+    void choose(const FileChooserRequest&, Answer) override {}
+};
+
+juce::MouseEvent event_at(juce::Component& c, juce::Point<float> down, juce::Point<float> at)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                            juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f,
+                            0.0f, 0.0f, &c, &c, now, down, now, 1, false);
+}
+
+class VoskUiActionsTest : public testing::Test
+{
+protected:
+    VoskUiActionsTest()
+    {
+        EditorSeams seams;
+        seams.chooser = std::make_unique<NoChooser>();
+        seams.launcher = std::make_unique<RecordingLauncher>(opened);
+        seams.drag = std::make_unique<RecordingDrag>(dragged);
+        editor = std::make_unique<VoskUi>(*rig.processor, std::move(seams));
+    }
+    ~VoskUiActionsTest() override
+    {
+        editor.reset();
+        rig.processor->settings.removeValue(SettingsKeys::SHOW_TOOLTIPS);
+        rig.processor->settings.saveIfNeeded();
+        user_patches_dir().deleteRecursively();
+        rendered_kicks_dir().deleteRecursively();
+    }
+
+    Layoutable& widget(const char* id)
+    {
+        auto* found = editor->get_kit().get_layoutable(id);
+        EXPECT_NE(found, nullptr) << id;
+        return *found;
+    }
+    void mouse_down(const char* id)
+    {
+        auto& c = widget(id).get_component();
+        widget(id).get_observer().mouseDown(event_at(c, {}, {}));
+    }
+    // A tempo drag on the tempo label by dy pixels (negative: upwards), released at its end.
+    void drag_tempo(float dy)
+    {
+        auto& bpm = widget("bpm_value");
+        auto& c = bpm.get_component();
+        bpm.get_observer().mouseDown(event_at(c, { 5, 5 }, { 5, 5 }));
+        bpm.get_observer().mouseDrag(event_at(c, { 5, 5 }, { 5, 5 + dy }));
+        bpm.get_observer().mouseUp(event_at(c, { 5, 5 }, { 5, 5 + dy }));
+    }
+    EngineSurface& engine() { return surface; }
+    VlmrUndoManager& undo() { return *rig.processor->undo_manager; }
+    bool enabled(const char* id) { return widget(id).get_component().isEnabled(); }
+
+    test::InstanceRig rig;
+    EngineSurface surface { *rig.processor };
+    Opened opened;
+    Dragged dragged;
+    std::unique_ptr<VoskUi> editor;
+};
+
+struct TempoCase
+{
+    double start;
+    float dy;
+    double expected;
+};
+
+class TempoDrag : public VoskUiActionsTest, public testing::WithParamInterface<TempoCase>
+{};
+
+TEST_P(TempoDrag, FourHundredBpmPerEditorHeightWholeAndWithinLimits)
+{
+    ASSERT_EQ(editor->getHeight(), 800);
+    engine().set_follow_host_tempo(true);
+    engine().set_tempo_bpm(GetParam().start);
+    drag_tempo(GetParam().dy);
+    EXPECT_EQ(engine().tempo_bpm(), GetParam().expected);
+    EXPECT_FALSE(engine().follows_host_tempo());
+    EXPECT_FALSE(editor->get_kit().get_as<TextToggleButton>("tempo_sync")->getToggleState());
+    EXPECT_EQ(editor->get_drag_start_bpm(), -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TempoDrag,
+                         testing::Values(TempoCase { 120.0, -100.0f, 170.0 }, TempoCase { 120.0, 5000.0f, 20.0 },
+                                         TempoCase { 990.0, -100.0f, 999.0 }, TempoCase { 90.7, 0.0f, 90.0 }));
+
+TEST_F(VoskUiActionsTest, AHostTempoThatIsNoNumberIsNeitherShownNorDragged)
+{
+    editor->on_timer();
+    auto* label = editor->get_kit().get_as<TextLabel>("bpm_value");
+    const auto shown = label->text;
+    engine().set_tempo_bpm(std::nan(""));
+    editor->on_timer();
+    EXPECT_EQ(label->text, shown);
+    drag_tempo(-100.0f);
+    EXPECT_TRUE(std::isnan(engine().tempo_bpm()));
+}
+
+TEST_F(VoskUiActionsTest, UndoAndRedoButtonsFollowTheHistoryAndLogWhatTheyDo)
+{
+    undo().clearUndoHistory();
+    editor->update_undo_redo_buttons();
+    EXPECT_FALSE(enabled("undo"));
+    EXPECT_FALSE(enabled("redo"));
+
+    const auto gain = rig.model().param_registry->get_param("wave_1_gain");
+    undo().begin_transaction("change gain");
+    gain->value->set_value01_undoable(0.25f);
+    undo().begin_transaction("next");
+    // The history announces its changes asynchronously.
+    EXPECT_TRUE(test::pump_until([this] { return enabled("undo"); }));
+    EXPECT_FALSE(enabled("redo"));
+
+    const auto log_start = LogFile::location().loadFileAsString().length();
+    mouse_down("undo");
+    EXPECT_TRUE(test::pump_until([this] { return enabled("redo") && ! enabled("undo"); }));
+    mouse_down("redo");
+    EXPECT_FLOAT_EQ(gain->value->get_value01(), 0.25f);
+    const auto written = LogFile::location().loadFileAsString().substring(log_start);
+    EXPECT_TRUE(written.contains("undo: change gain"));
+    EXPECT_TRUE(written.contains("redo: change gain"));
+}
+
+TEST_F(VoskUiActionsTest, SelectingACurveSliderShowsItsCurveAndOtherSlidersKeepIt)
+{
+    auto* display = editor->get_kit().get_as<WaveDisplay>("wave_display");
+    auto* pitch = editor->get_kit().get_as<LabeledSlider>("pitch");
+    ASSERT_NE(pitch, nullptr);
+    editor->on_slider_selected(pitch);
+    EXPECT_EQ(display->curve, engine().curve("crv_pitch"));
+    EXPECT_EQ(display->curve_param, rig.model().param_registry->get_param("crv_pitch"));
+
+    editor->on_slider_selected(editor->get_kit().get_as<LabeledSlider>("wv2_offset"));
+    EXPECT_EQ(display->curve, engine().curve("crv_pitch"));
+}
+
+TEST_F(VoskUiActionsTest, SwitchesWriteTheirSettingsAndFlags)
+{
+    auto* tooltips = editor->get_kit().get_as<TextToggleButton>("tooltips_on");
+    tooltips->setToggleState(true, juce::sendNotificationSync);
+    tooltips->setToggleState(false, juce::sendNotificationSync);
+    EXPECT_FALSE(rig.processor->settings.getBoolValue(SettingsKeys::SHOW_TOOLTIPS, true));
+    // Written at once, not at the next save of the settings.
+    EXPECT_FALSE(rig.processor->settings.needsToBeSaved());
+
+    editor->get_kit().get_as<TextToggleButton>("auto_play")->setToggleState(true, juce::sendNotificationSync);
+    EXPECT_TRUE(engine().is_auto_playing());
+    editor->get_kit().get_as<TextToggleButton>("auto_play")->setToggleState(false, juce::sendNotificationSync);
+    EXPECT_FALSE(engine().is_auto_playing());
+}
+
+TEST_F(VoskUiActionsTest, AnEditedPatchNameRenamesAndSavesTheUserPatch)
+{
+    auto* name = editor->get_kit().get_as<TextLabel>("patch_name");
+    EXPECT_EQ(name->allowed_chars, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz _0123456789.+-");
+    EXPECT_EQ(name->max_len, 36.0f);
+    name->on_text_edited.emit("DEEP ONE");
+    EXPECT_EQ(rig.model().the_state->get_patch_name(), "DEEP ONE");
+    EXPECT_EQ(name->text, "DEEP ONE");
+    EXPECT_TRUE(user_patches_dir().getChildFile("DEEP ONE.Brimvale").existsAsFile());
+}
+
+TEST_F(VoskUiActionsTest, TheProductLogoDragsAFinishedWavOfTheKickAndTheOtherLogosOpenTheirPages)
+{
+    mouse_down("vosk_logo");
+    ASSERT_EQ(dragged.files.size(), 1);
+    const auto file = dragged.files[0];
+    EXPECT_EQ(file.getParentDirectory(), rendered_kicks_dir());
+    EXPECT_EQ(dragged.size_when_dragged, file.getSize());
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        juce::WavAudioFormat().createReaderFor(file.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->sampleRate, engine().latest_kick()->sample_rate);
+
+    mouse_down("kavro_logo");
+    mouse_down("vlmr_logo");
+    ASSERT_EQ(opened.targets.size(), 2);
+    EXPECT_TRUE(opened.targets[0].startsWith("https://"));
+    EXPECT_TRUE(opened.targets[1].startsWith("https://"));
+}
+
+TEST_F(VoskUiActionsTest, PatchArrowsStepThroughTheFactoryFolder)
+{
+    mouse_down("patch_next");
+    const auto after = rig.model().the_state->loaded_patch_file;
+    EXPECT_EQ(juce::File(after).getParentDirectory(), factory_patches_dir());
+    EXPECT_TRUE(juce::File(after).existsAsFile());
+    mouse_down("patch_prev");
+    EXPECT_TRUE(juce::File(rig.model().the_state->loaded_patch_file).existsAsFile());
+}
+
+} // namespace
+} // namespace vlmr
