@@ -67,6 +67,8 @@ private:
     void make_wave_drop_layout(const juce::String& layout_id, int part);
     void connect_pack_drop();
     void wire_widgets();
+    void connect_patch_name_label();
+    void show_patch_name();
     void wire_wave_parts();
     void wire_solo(int part);
     void on_solo_changed(int part);
