@@ -3,8 +3,8 @@
 #include "editor/FileDropLayout.h"
 #include "editor/FileExistsDialog.h"
 #include "editor/PatchDialogs.h"
-#include "editor/WaveSourceBrowser.h"
 #include "editor/WaveDisplay.h"
+#include "editor/WaveSourceBrowser.h"
 #include "engine/PluginProcessor.h"
 #include "engine/VoskProcessor.h"
 #include "identifiers/SettingsKeys.h"
@@ -32,6 +32,8 @@ namespace
 constexpr float logo_opacity_normal = 0.8f;
 constexpr float logo_opacity_over = 0.9f;
 constexpr float logo_opacity_down = 1.0f;
+// The release the editor names under the logo.
+constexpr const char* version_text = "1.3";
 
 SvgActionButton* make_symbol_button(PluginUi* owner, const char* resource_name)
 {
@@ -114,8 +116,23 @@ void VoskUi::sync_widgets()
 
 void VoskUi::wire_widgets()
 {
+    if (auto* version = get_kit().get_as<TextLabel>("version"))
+        version->set_text(version_text);
     wire_actions();
     wire_wave_parts();
+    connect_patch_name_label();
+}
+
+void VoskUi::connect_patch_name_label()
+{
+    show_patch_name();
+    engine.state()->_on_patch_name_changed.connect(*this, [this] { show_patch_name(); });
+}
+
+void VoskUi::show_patch_name()
+{
+    if (auto* name = get_kit().get_as<TextLabel>("patch_name"))
+        name->set_text(engine.state()->get_patch_name());
 }
 
 void VoskUi::on_timer()

@@ -121,6 +121,8 @@ private:
     void start_tempo_drag();
     void drag_tempo(const juce::MouseEvent& e);
     void show_menu_at(juce::PopupMenu menu, const juce::String& target_id);
+    void connect_patch_name_label();
+    void show_patch_name();
     void wire_wave_parts();
     void wire_solo(int part);
     void on_solo_changed(int part);

@@ -86,8 +86,6 @@ void VoskUi::on_mouse_down(const juce::String& widget_id, std::function<void()> 
 
 void VoskUi::wire_actions()
 {
-    if (auto* version = get_kit().get_as<TextLabel>("version"))
-        version->set_text("1.3");
     for (int part = 1; part <= num_parts; ++part)
         wire_wave_source_actions(part);
     on_mouse_down("vosk_logo", [this] { export_rendered_kick(); });
@@ -176,12 +174,6 @@ void VoskUi::wire_patch_name()
     auto* name = get_kit().get_as<TextLabel>("patch_name");
     if (name == nullptr)
         return;
-    auto& state = *engine.state();
-    name->set_text(state.get_patch_name());
-    state._on_patch_name_changed.connect(*this, [this] {
-        if (auto* label = get_kit().get_as<TextLabel>("patch_name"))
-            label->set_text(engine.state()->get_patch_name());
-    });
     name->allowed_chars = patch_name_chars;
     name->max_len = patch_name_max_len;
     name->on_text_edited.connect(*this, [this](const juce::String& text) {

@@ -65,7 +65,10 @@ void VoskUi::wire_solo(int part)
 
 void VoskUi::on_mute_solo_changed()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    // A plug-in's editor may be built and destroyed on the host's thread while that thread
+    // holds the message manager's lock (the framework's own message thread runs until the
+    // host's run loop takes over); only a call without the lock is a fault.
+    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
         log_error("on_mute_solo_changed called outside MT");
     for (int part = 1; part <= num_parts; ++part)
         colour_wave_part(part);

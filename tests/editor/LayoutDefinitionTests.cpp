@@ -1,7 +1,9 @@
 #include "editor/FileDropLayout.h"
 #include "editor/VoskUi.h"
+#include "engine/VoskModel.h"
 #include "engine/VoskProcessor.h"
 #include "foundation/LogFile.h"
+#include "state/TheState.h"
 #include "uikit/LayoutReader.h"
 #include "uikit/Layouts.h"
 #include "uikit/UiKit.h"
@@ -117,8 +119,8 @@ TEST_F(LayoutDefinitionTest, GivesTheWidgetsTheirAttributesWithTheMacrosExpanded
     EXPECT_EQ(pitch->sync_to, "crv_pitch");
 
     auto* patch_name = editor.get_as<TextLabel>("patch_name");
-    // The layout's sample text gives way to the patch's name once the editor is wired.
-    EXPECT_EQ(patch_name->text, "INIT");
+    // The editor replaces the text's filler by the patch name.
+    EXPECT_EQ(patch_name->text, processor.model->the_state->get_patch_name());
     EXPECT_FLOAT_EQ(patch_name->h_just, -1.0f);
     EXPECT_EQ(patch_name->edit_frame_clr.name, "bright_green");
     EXPECT_TRUE(patch_name->isEditableOnSingleClick());

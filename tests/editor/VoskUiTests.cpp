@@ -182,6 +182,10 @@ TEST_F(VoskUiTest, OpensWithEveryComponentRegisteredAndLogsOneLineEachWay)
         EXPECT_EQ(body->text_clr.name, "wave_2_clr");
         EXPECT_FLOAT_EQ(body->text_h, 0.3f);
         EXPECT_EQ(editor->get_kit().get_as<FileDropVLayout>("main_rows")->text, "DROP TO INSTALL PACK");
+        EXPECT_EQ(editor->get_kit().get_as<TextLabel>("version")->text, "1.3");
+        auto* master = editor->get_kit().get("ogl_master");
+        EXPECT_EQ(master->getParentComponent(), editor.get());
+        EXPECT_EQ(master->getBounds(), editor->getLocalBounds());
         EXPECT_FALSE(editor->createComponentSnapshot(editor->getLocalBounds()).isNull());
     }
     const auto text = log_text().substring(start);
@@ -209,6 +213,16 @@ TEST_F(VoskUiTest, EveryWidgetThatNamesAParameterIsBoundToIt)
     }
     // The sliders and switches of the layout text: wave parts, curves, zoom, gain and switches.
     EXPECT_GE(named, 30);
+}
+
+TEST_F(VoskUiTest, ThePatchNameFieldFollowsTheState)
+{
+    auto editor = open();
+    auto* name = editor->get_kit().get_as<TextLabel>("patch_name");
+    auto& state = *processor.model->the_state;
+    EXPECT_EQ(name->text, state.get_patch_name());
+    state.set_patch_name("Deep Sub", true);
+    EXPECT_EQ(name->text, "Deep Sub");
 }
 
 TEST_F(VoskUiTest, AMutedPartIsDimmedFromTheFirstPaint)

@@ -1,10 +1,15 @@
 #include "host/PluginHost.h"
+#include "host/ScreenClick.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <thread>
 
 namespace vlmr::test
 {
@@ -64,18 +69,99 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
+// The whole X screen as the user sees it (ImageMagick's import), or a null image.
+juce::Image grab_screen()
+{
+    const auto file = juce::File::createTempFile(".png");
+    juce::ChildProcess import;
+    if (! import.start(juce::StringArray { "import", "-window", "root", file.getFullPathName() }) ||
+        ! import.waitForProcessToFinish(20000))
+        return {};
+    auto image = juce::ImageFileFormat::loadFrom(file);
+    file.deleteFile();
+    return image;
+}
+
+// Where the editor, opened at 1120 x 800 in the screen's top-left corner, draws what these tests
+// look at; worked out from the layout text's weights.
+namespace Area
+{
+const juce::Rectangle<int> wave_display { 30, 165, 1060, 260 };
+const juce::Rectangle<int> pitch_labels { 280, 445, 45, 75 };
+const juce::Rectangle<int> part_1 { 30, 545, 345, 215 };
+const juce::Rectangle<int> part_3 { 745, 545, 345, 215 };
+const juce::Point<int> part_1_mute { 84, 606 };
+} // namespace Area
+
+bool same_pixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+// The colour the embedded colour table gives a name (only direct 0xAARRGGBB entries).
+juce::Colour table_colour(const juce::String& name)
+{
+    for (const auto& line : juce::StringArray::fromLines(juce::File(BRIMVALE_NAMED_COLOURS).loadFileAsString()))
+        if (line.upToFirstOccurrenceOf("=", false, false).trim() == name)
+            return juce::Colour(static_cast<juce::uint32>(
+                line.fromFirstOccurrenceOf("=", false, false).trim().substring(2).getHexValue64()));
+    return {};
+}
+
+// The longest horizontal run of exactly this colour in the lower half of the editor.
+int longest_run(const juce::Image& screen, juce::Colour colour)
+{
+    int longest = 0;
+    for (int y = 400; y < 800; ++y)
+    {
+        int run = 0;
+        for (int x = 0; x < 1120; ++x)
+        {
+            run = screen.getPixelAt(x, y).getARGB() == colour.getARGB() ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+juce::AudioProcessorParameter* parameter_named(juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* p : instance.getParameters())
+        if (p->getName(100) == name)
+            return p;
+    ADD_FAILURE() << "no parameter " << name;
+    return nullptr;
+}
+
+double process_cpu_seconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 class EditorHost : public testing::Test
 {
 protected:
-    void SetUp() override { log_start = plugin_log_file().getSize(); }
+    void SetUp() override { log_tail = plugin_log_file().loadFileAsString().getLastCharacters(tail_length); }
 
+    // The log file is trimmed to its newest part when an instance opens it again, so a byte offset
+    // taken before may point past its end; the text that ended it then is looked for instead.
     juce::String log_since_start() const
     {
-        return plugin_log_file().loadFileAsString().substring(static_cast<int>(log_start));
+        const auto text = plugin_log_file().loadFileAsString();
+        const int at = log_tail.isEmpty() ? -1 : text.lastIndexOf(log_tail);
+        return at < 0 ? text : text.substring(at + log_tail.length());
     }
 
     PluginHost host;
-    juce::int64 log_start = 0;
+    static constexpr int tail_length = 400;
+    juce::String log_tail;
 };
 
 TEST_F(EditorHost, OpensAtItsFirstSizeClosesAndReopensWithoutAnErrorLine)
@@ -142,6 +228,143 @@ TEST_F(EditorHost, WithOpenGlEnabledTheEditorDrawsThroughARealContextOrFallsBack
     EXPECT_TRUE(text.contains("OpenGL - created context with supported shader language version: "));
     EXPECT_TRUE(text.contains("OpenGL/GPU: Render:  "));
     EXPECT_FALSE(text.contains("ERROR")) << text;
+}
+
+TEST_F(EditorHost, OneEditorIsBuiltPerOpeningBesidesTheHostsOwnProbe)
+{
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    // The framework's host answers hasEditor by building and dropping a whole editor.
+    ASSERT_TRUE(instance->hasEditor());
+    const auto before = log_since_start();
+    {
+        EditorWindow window(*instance);
+        ASSERT_NE(window.get(), nullptr);
+        pump_messages(200);
+    }
+    const auto opened = log_since_start().substring(before.length());
+    EXPECT_EQ(opened.indexOf("VoskUi ctor"), opened.lastIndexOf("VoskUi ctor"));
+    EXPECT_EQ(opened.indexOf("VoskUi dtor"), opened.lastIndexOf("VoskUi dtor"));
+    EXPECT_GE(opened.indexOf("VoskUi dtor"), 0);
+    EXPECT_FALSE(log_since_start().contains("ERROR")) << log_since_start();
+}
+
+TEST_F(EditorHost, ShowsEachWavePartsColourOnItsColourLine)
+{
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    EditorWindow window(*instance);
+    ASSERT_NE(window.get(), nullptr);
+    pump_messages(800);
+    const auto screen = grab_screen();
+    ASSERT_FALSE(screen.isNull());
+    for (auto name : { "wave_1_clr", "wave_2_clr", "wave_3_clr" })
+        EXPECT_GT(longest_run(screen, table_colour(name)), 300) << name;
+}
+
+TEST_F(EditorHost, HostChangesMoveTheirBarAndANewRenderReachesTheDisplayAndThePitch)
+{
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    EditorWindow window(*instance);
+    ASSERT_NE(window.get(), nullptr);
+    pump_messages(800);
+    const auto first = grab_screen();
+
+    // The TRANSIENT's gain: its bar moves and the kick's start changes; the TAIL's panel stays.
+    auto* gain = parameter_named(*instance, "TrsGain");
+    ASSERT_NE(gain, nullptr);
+    gain->setValueNotifyingHost(0.95f);
+    PluginHost::process(*instance, 256);
+    pump_messages(800);
+    const auto second = grab_screen();
+    ASSERT_FALSE(first.isNull() || second.isNull());
+    EXPECT_FALSE(same_pixels(first, second, Area::part_1));
+    EXPECT_TRUE(same_pixels(first, second, Area::part_3));
+    EXPECT_FALSE(same_pixels(first, second, Area::wave_display));
+
+    // The TAIL's pitch moves the estimate of the kick's end.
+    auto* tail_pitch = parameter_named(*instance, "TailPitch");
+    ASSERT_NE(tail_pitch, nullptr);
+    tail_pitch->setValueNotifyingHost(0.9f);
+    PluginHost::process(*instance, 256);
+    pump_messages(800);
+    const auto third = grab_screen();
+    ASSERT_FALSE(third.isNull());
+    EXPECT_FALSE(same_pixels(second, third, Area::pitch_labels));
+    EXPECT_FALSE(same_pixels(second, third, Area::part_3));
+}
+
+TEST_F(EditorHost, AClickInTheEditorReachesTheHost)
+{
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    EditorWindow window(*instance);
+    ASSERT_NE(window.get(), nullptr);
+    pump_messages(800);
+    auto* mute = parameter_named(*instance, "Mute Trs");
+    ASSERT_NE(mute, nullptr);
+    ASSERT_LT(mute->getValue(), 0.5f);
+    ASSERT_TRUE(click_screen(Area::part_1_mute.x, Area::part_1_mute.y));
+    EXPECT_TRUE(pump_until([mute] { return mute->getValue() > 0.5f; }, 5000));
+}
+
+TEST_F(EditorHost, ClosingTheEditorWhileTheHostPlaysAndAutomatesIsClean)
+{
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    auto* gain = parameter_named(*instance, "TrsGain");
+    auto* solo = parameter_named(*instance, "Solo Bdy");
+    ASSERT_TRUE(gain != nullptr && solo != nullptr);
+    std::atomic<bool> running { true };
+    std::thread audio([&] {
+        for (int block = 0; running; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block % 20 == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 60, 1.0f), 0);
+            gain->setValueNotifyingHost(static_cast<float>(block % 100) / 100.0f);
+            solo->setValueNotifyingHost(block % 50 < 25 ? 1.0f : 0.0f);
+            PluginHost::process(*instance, 256, midi);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    for (int round = 0; round < 3; ++round)
+    {
+        EditorWindow window(*instance);
+        ASSERT_NE(window.get(), nullptr);
+        pump_messages(400);
+    }
+    pump_messages(300);
+    running = false;
+    audio.join();
+    const auto text = log_since_start();
+    EXPECT_TRUE(text.contains("VoskUi dtor"));
+    EXPECT_FALSE(text.contains("ERROR")) << text;
+}
+
+// With BRIMVALE_EDITOR_IDLE_CPU set, how long the editor takes to open and what the open, idle
+// editor costs over 10 s, as test properties and on the console; nothing is asserted.
+TEST_F(EditorHost, MeasuresOpenTimeAndIdleCostWhenAsked)
+{
+    if (std::getenv("BRIMVALE_EDITOR_IDLE_CPU") == nullptr)
+        GTEST_SKIP() << "BRIMVALE_EDITOR_IDLE_CPU not set";
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EditorWindow window(*instance);
+    const auto open_ms = juce::Time::getMillisecondCounterHiRes() - start;
+    ASSERT_NE(window.get(), nullptr);
+    pump_messages(2000);
+    const auto cpu_before = process_cpu_seconds();
+    const auto wall_before = juce::Time::getMillisecondCounterHiRes();
+    pump_messages(10000);
+    const auto cpu = process_cpu_seconds() - cpu_before;
+    const auto wall = (juce::Time::getMillisecondCounterHiRes() - wall_before) / 1000.0;
+    const auto percent = 100.0 * cpu / wall;
+    RecordProperty("open_ms", juce::String(open_ms, 1).toStdString());
+    RecordProperty("idle_cpu_percent", juce::String(percent, 2).toStdString());
+    std::cout << "editor open " << open_ms << " ms, idle " << percent << " % of one core over " << wall << " s\n";
 }
 
 // With BRIMVALE_EDITOR_SCREENSHOT naming a PNG file, the whole X screen with an open editor is

@@ -1,0 +1,160 @@
+// Measures what the product editor costs a host: how long opening it takes, and the process's
+// CPU time over 10 s of an idle open editor against 10 s of the same instance without one. It is
+// a JUCE application, so the message loop blocks between events as a DAW's does; a test runner
+// that polls its loop would measure its own polling. Prints one line; asserts nothing.
+// Run under Xvfb: xvfb-run -a ./editor_idle_probe
+
+#include "support/FactoryPatches.h"
+#include "support/TestHome.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <sys/resource.h>
+
+#include <iostream>
+
+namespace vlmr::test
+{
+namespace
+{
+constexpr int settle_ms = 2000;
+constexpr int measure_ms = 10000;
+
+double process_cpu_seconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU time over wall time of one span, in percent of one core.
+class Span
+{
+public:
+    Span() : cpu(process_cpu_seconds()), wall(juce::Time::getMillisecondCounterHiRes()) {}
+    double percent() const
+    {
+        const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
+        return 100.0 * (process_cpu_seconds() - cpu) / elapsed;
+    }
+
+private:
+    double cpu, wall;
+};
+
+class EditorIdleProbe : public juce::JUCEApplication, private juce::Timer
+{
+public:
+    const juce::String getApplicationName() override { return "editor_idle_probe"; }
+    const juce::String getApplicationVersion() override { return "1"; }
+
+    // Everything runs from here and from timers: the application's own loop then blocks as a
+    // host's does, and quitting works.
+    void initialise(const juce::String&) override
+    {
+        isolate_home();
+        if (! install_factory_patches() || ! load_instance())
+        {
+            setApplicationReturnValue(1);
+            quit();
+            return;
+        }
+        step = Step::settle_without_editor;
+        startTimer(settle_ms);
+    }
+
+    void shutdown() override
+    {
+        editor.reset();
+        instance.reset();
+    }
+
+    void systemRequestedQuit() override { quit(); }
+    void anotherInstanceStarted(const juce::String&) override {}
+
+private:
+    enum class Step
+    {
+        settle_without_editor,
+        measure_without_editor,
+        settle_with_editor,
+        measure_with_editor
+    };
+
+    bool load_instance()
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile(found, BRIMVALE_VST3_PATH);
+        juce::String error;
+        if (! found.isEmpty())
+            instance = format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        if (instance == nullptr)
+        {
+            std::cerr << "cannot load " << BRIMVALE_VST3_PATH << ": " << error << "\n";
+            return false;
+        }
+        instance->prepareToPlay(48000.0, 256);
+        return true;
+    }
+
+    void open_editor()
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editor.reset(instance->createEditorIfNeeded());
+        if (editor != nullptr)
+        {
+            editor->setTopLeftPosition(0, 0);
+            editor->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+            editor->setVisible(true);
+        }
+        open_ms = juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    void timerCallback() override
+    {
+        switch (step)
+        {
+            case Step::settle_without_editor:
+                span = Span();
+                step = Step::measure_without_editor;
+                startTimer(measure_ms);
+                return;
+            case Step::measure_without_editor:
+                without_editor = span.percent();
+                open_editor();
+                step = Step::settle_with_editor;
+                startTimer(settle_ms);
+                return;
+            case Step::settle_with_editor:
+                span = Span();
+                step = Step::measure_with_editor;
+                startTimer(measure_ms);
+                return;
+            case Step::measure_with_editor:
+                stopTimer();
+                report(span.percent());
+                quit();
+                return;
+        }
+    }
+
+    void report(double with_editor) const
+    {
+        std::cout << "editor open " << juce::String(open_ms, 1) << " ms; idle instance "
+                  << juce::String(without_editor, 2) << " %, with the editor open " << juce::String(with_editor, 2)
+                  << " %, editor's share " << juce::String(with_editor - without_editor, 2) << " % of one core over "
+                  << measure_ms / 1000 << " s each\n";
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    Step step = Step::settle_without_editor;
+    Span span;
+    double open_ms = 0.0;
+    double without_editor = 0.0;
+};
+} // namespace
+} // namespace vlmr::test
+
+START_JUCE_APPLICATION(vlmr::test::EditorIdleProbe)

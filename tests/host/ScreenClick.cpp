@@ -1,0 +1,21 @@
+#include "host/ScreenClick.h"
+
+// Xlib's macros clash with the test framework's names, so they stay in this file.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace vlmr::test
+{
+bool click_screen(int x, int y)
+{
+    auto* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
+}
+} // namespace vlmr::test

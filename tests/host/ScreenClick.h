@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vlmr::test
+{
+// A real left click at a screen position through the X server's test extension, as a user's
+// mouse makes it; false when no display can be opened.
+bool click_screen(int x, int y);
+} // namespace vlmr::test
