@@ -11,6 +11,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev
     libxrandr-dev libxrender-dev libgl1-mesa-dev
     libgl1-mesa-dri imagemagick
+    groff xdg-utils
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     xvfb xauth

@@ -1,5 +1,6 @@
-// Writes the factory patches into the folder named on the command line:
-//     make_factory_patches <factory patches folder>
+// Writes the factory content (patches and sample folders) into the folder named on the command
+// line, laid out as in the all-users data folder:
+//     make_factory_patches <factory content folder>
 // The instance it builds keeps its log and settings in a private temporary folder, and finds no
 // earlier factory patch there, so the result depends on nothing but this build.
 #include "FactoryPatches.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::cerr << "usage: make_factory_patches <factory patches folder>\n";
+        std::cerr << "usage: make_factory_patches <factory content folder>\n";
         return 2;
     }
     const auto target = std::filesystem::absolute(argv[1]);
@@ -47,16 +48,16 @@ int main(int argc, char** argv)
     bool written = false;
     {
         const juce::ScopedJuceInitialiser_GUI juce_runtime;
-        written = vlmr::factory::write_init_patch(juce::File(juce::String(target.string())),
-                                                  juce::File(juce::String((private_folder / "samples").string())));
+        written = vlmr::factory::write_factory_content(juce::File(juce::String(target.string())),
+                                                       juce::File(juce::String((private_folder / "samples").string())));
     }
     std::error_code ignored;
     std::filesystem::remove_all(private_folder, ignored);
     if (! written)
     {
-        std::cerr << "make_factory_patches: cannot write the INIT patch into " << target << "\n";
+        std::cerr << "make_factory_patches: cannot write the factory content into " << target << "\n";
         return 1;
     }
-    std::cout << "Wrote " << (target / "INIT.Brimvale").string() << "\n";
+    std::cout << "Wrote the factory content into " << target.string() << "\n";
     return 0;
 }

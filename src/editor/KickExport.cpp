@@ -43,9 +43,11 @@ bool write_wav(const juce::File& file, const juce::Array<float>& samples, double
 // file counts as written once it reads back whole.
 bool reads_back_whole(const juce::File& file, int num_samples, double rate)
 {
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return false;
     juce::WavAudioFormat wav;
-    const std::unique_ptr<juce::AudioFormatReader> reader(
-        wav.createReaderFor(file.createInputStream().release(), true));
+    const std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(stream.release(), true));
     return reader != nullptr && reader->numChannels == 1 && reader->bitsPerSample == bits_per_sample &&
            reader->lengthInSamples == num_samples && std::abs(reader->sampleRate - rate) < 1.0 &&
            file.getSize() >= wav_header_bytes + static_cast<juce::int64>(num_samples) * (bits_per_sample / 8);

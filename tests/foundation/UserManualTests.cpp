@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unistd.h>
 
 namespace vlmr
@@ -55,6 +56,32 @@ TEST_F(ManualInstall, AGermanUserGetsTheHandbuch)
     EXPECT_EQ(user_manual_file(), common_data_dir().getChildFile("Brimvale Handbuch.pdf"));
     EXPECT_EQ(open_user_manual(launcher), "");
     EXPECT_EQ(launcher.opened, juce::StringArray(manual_file(true).getFullPathName()));
+}
+
+// The PDFs the build typeset, installed as the set-up script installs them.
+TEST_F(ManualInstall, TheBuiltManualsAreInstalledAndOpenInTheUsersLanguage)
+{
+    const juce::File built(BRIMVALE_FACTORY_DIR);
+    for (const bool german : { false, true })
+    {
+        const auto manual = manual_file(german);
+        ASSERT_TRUE(built.getChildFile(manual.getFileName()).copyFileTo(manual)) << manual.getFileName();
+        juce::MemoryBlock pdf;
+        ASSERT_TRUE(manual.loadFileAsData(pdf));
+        ASSERT_GT(pdf.getSize(), 10000u) << manual.getFileName();
+        const std::string bytes(static_cast<const char*>(pdf.getData()), pdf.getSize());
+        EXPECT_EQ(bytes.rfind("%PDF-1.", 0), 0u) << manual.getFileName();
+        EXPECT_NE(bytes.find("%%EOF", bytes.size() - 8), std::string::npos) << manual.getFileName();
+    }
+    EXPECT_FALSE(manual_file(true).hasIdenticalContentTo(manual_file(false)));
+
+    for (const char* lang : { "de_DE.UTF-8", "en_US.UTF-8" })
+    {
+        environment.set("LANG", lang);
+        EXPECT_EQ(open_user_manual(launcher), "");
+    }
+    EXPECT_EQ(launcher.opened.joinIntoString("\n"),
+              manual_file(true).getFullPathName() + "\n" + manual_file(false).getFullPathName());
 }
 
 TEST_F(ManualInstall, EveryOtherLanguageGetsTheEnglishManual)
