@@ -81,8 +81,6 @@ bool has_clear_way(const juce::File& target, const juce::String& relative)
 juce::String plan_entries(const juce::ZipFile& archive, const juce::File& target, const juce::String& path,
                           std::vector<PlannedEntry>& plan)
 {
-    if (archive.getNumEntries() == 0)
-        return "The file " + quoted(path) + " is not a valid pack.";
     if (archive.getNumEntries() > max_pack_entries)
         return "The pack " + quoted(path) + " is too large to install.";
 
@@ -103,6 +101,9 @@ juce::String plan_entries(const juce::ZipFile& archive, const juce::File& target
                    quoted(entry_path.relative) + ".";
         plan.push_back({ i, entry_path.relative, entry.uncompressedSize });
     }
+    // Also what a damaged archive looks like to the reader: its directory at the end went.
+    if (plan.empty())
+        return "The file " + quoted(path) + " is not a valid pack.";
     return {};
 }
 

@@ -236,8 +236,13 @@ TEST_F(PackInstall, ATruncatedPackIsNeverReportedAsInstalled)
         EXPECT_NE(install(zip), "") << length;
         EXPECT_EQ(test::snapshot(packs), before) << length;
     }
-    const auto garbage = write_pack(juce::MemoryBlock("not a zip at all", 16));
-    EXPECT_EQ(install(garbage), "The file '" + garbage.getFullPathName() + "' is not a valid pack.");
+    for (const auto& nothing_to_install :
+         { juce::MemoryBlock("not a zip at all", 16), test::make_zip({ { "Samples/", "" }, { "__MACOSX/._x", "" } }) })
+    {
+        const auto zip = write_pack(nothing_to_install);
+        EXPECT_EQ(install(zip), "The file '" + zip.getFullPathName() + "' is not a valid pack.");
+        EXPECT_EQ(test::snapshot(packs), before);
+    }
 }
 
 TEST_F(PackInstall, ALinkInThePacksFolderCannotCarryThePackElsewhere)
