@@ -28,13 +28,17 @@ juce::String patch_name_from_path(const juce::String& full_path)
 
 bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
 {
-    if (! file.existsAsFile())
+    // Regular files only: opening a FIFO would wait for a writer, a device could read for ever.
+    std::error_code error;
+    if (! file.existsAsFile() || ! std::filesystem::is_regular_file(to_path(file), error))
         return false;
     juce::FileInputStream in(file);
     if (! in.openedOk())
         return false;
     const auto expected = in.getTotalLength();
     dest.reset();
+    if (expected < 0 || expected > max_patch_file_bytes)
+        return false;
     return in.readIntoMemoryBlock(dest) == static_cast<size_t>(expected) && in.getStatus().wasOk();
 }
 

@@ -14,7 +14,12 @@ namespace vlmr
 // the path, or everything after the separator when the file name has no dot of its own.
 juce::String patch_name_from_path(const juce::String& full_path);
 
-// The whole file. False for a missing file, a folder, or a file that cannot be read in full.
+// The largest patch file read: three long embedded samples stay far below it, and a file
+// claiming more is not worth holding in memory.
+constexpr juce::int64 max_patch_file_bytes = 256 * 1024 * 1024;
+
+// The whole file. False for a missing file, a folder, a FIFO or device, a file larger than max_patch_file_bytes,
+// or a file that cannot be read in full.
 bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest);
 
 // Writes the bytes into a newly created file and gets them onto the disk; the system's reason

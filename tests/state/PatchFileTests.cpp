@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 namespace vlmr::test
 {
 namespace
@@ -142,6 +146,30 @@ TEST(PatchFile, FilesThatCannotBeReadAreRefusedSilently)
     EXPECT_FALSE(rig.state.set_plugin_state_from_file(garbage, true, {}));
     EXPECT_EQ(rig.messages, juce::StringArray("error: Can't load - invalid format!"));
     EXPECT_EQ(rig.state.loaded_patch_file, "");
+}
+
+TEST(PatchFile, OversizedFilesAndFifosAreNotReadAtAll)
+{
+    PatchFolder patches;
+    const auto oversized = patches.file("oversized.Brimvale");
+    ASSERT_TRUE(oversized.create());
+    // Sparse: claims the size without taking the disk space.
+    std::filesystem::resize_file(oversized.getFullPathName().toStdString(),
+                                 static_cast<std::uintmax_t>(max_patch_file_bytes + 1));
+    // Opening a FIFO for reading would wait for a writer for ever.
+    const auto fifo = patches.file("fifo.Brimvale");
+    ASSERT_EQ(mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    StateRig rig;
+    const auto before = rig.blob();
+    for (const auto& file : { oversized, fifo })
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_FALSE(read_patch_file(file, bytes)) << file.getFullPathName();
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_FALSE(rig.state.set_plugin_state_from_file(file, true, {}));
+    }
+    EXPECT_EQ(rig.blob(), before);
 }
 
 // What a failed save must leave behind: the state unchanged and its report.

@@ -1,0 +1,36 @@
+#include "editor/PackEntryPath.h"
+
+namespace vlmr
+{
+
+namespace
+{
+// Archives made on macOS carry their resource forks in a folder of this name.
+const juce::String resource_fork_folder { "__MACOSX" };
+
+bool is_absolute(const juce::String& name)
+{
+    // A drive letter counts too: a pack made on Windows must not name a place on any disk.
+    return name.startsWithChar('/') || (name.length() >= 2 && name[1] == ':');
+}
+} // namespace
+
+PackEntryPath PackEntryPath::of(const juce::String& entry_name, bool is_symbolic_link)
+{
+    const auto name = entry_name.replaceCharacter('\\', '/');
+    if (is_symbolic_link || name.isEmpty() || is_absolute(name))
+        return {};
+
+    juce::StringArray levels;
+    levels.addTokens(name, "/", {});
+    levels.removeEmptyStrings();
+    levels.removeString(".");
+    if (levels.contains(".."))
+        return {};
+
+    if (levels.isEmpty() || name.endsWithChar('/') || levels[0] == resource_fork_folder)
+        return { Kind::skipped, {} };
+    return { Kind::file, levels.joinIntoString("/") };
+}
+
+} // namespace vlmr

@@ -1,0 +1,268 @@
+#include "PackTestSupport.h"
+
+#include "editor/PackFile.h"
+#include "editor/PackInstaller.h"
+#include "editor/PackList.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace vlmr
+{
+namespace
+{
+
+using test::ZipEntry;
+
+// A data folder with its packs folder and a file beside it, and a folder the packs come from.
+class PackInstall : public testing::Test
+{
+protected:
+    PackInstall()
+    {
+        packs.createDirectory();
+        incoming.createDirectory();
+        beside_packs.replaceWithText("keep");
+    }
+    ~PackInstall() override { root.deleteRecursively(false); }
+
+    juce::File write_pack(const juce::MemoryBlock& zip, const juce::String& name = "Kicks_BrimvalePack.zip")
+    {
+        const auto file = incoming.getChildFile(name);
+        EXPECT_TRUE(file.replaceWithData(zip.getData(), zip.getSize()));
+        return file;
+    }
+
+    juce::String install(const juce::File& zip) const { return PackInstaller(packs).install(zip); }
+
+    juce::String installed(const juce::String& relative) const
+    {
+        return kicks.getChildFile(relative).loadFileAsString();
+    }
+
+    // A pack of that name installed before, which a refused install must leave as it was.
+    void install_old_pack()
+    {
+        ASSERT_EQ(install(write_pack(test::make_zip({ { "Patches/Old.Brimvale", "old" } }))), "");
+    }
+
+    const juce::File root { juce::File::createTempFile("pack-install") };
+    const juce::File packs { root.getChildFile("data/PACKS") };
+    const juce::File incoming { root.getChildFile("incoming") };
+    const juce::File beside_packs { root.getChildFile("data/keep.txt") };
+    const juce::File kicks { packs.getChildFile("Kicks") };
+};
+
+TEST_F(PackInstall, UnpacksEveryFileIntoThePacksOwnFolderWhateverSeparatorItsNamesUse)
+{
+    const auto zip = write_pack(test::make_zip({
+        { "Patches/Kick A.Brimvale", "patch a" },
+        { "Samples\\Body\\Kick A - Body.wav", "body a" },
+        { "Samples/", "" },
+        { "__MACOSX/Patches/._Kick A.Brimvale", "resource fork" },
+        { "./Samples//Tail/Kick A - Tail.wav", "tail a" },
+    }));
+
+    EXPECT_EQ(install(zip), "");
+
+    EXPECT_EQ(installed("Patches/Kick A.Brimvale"), "patch a");
+    EXPECT_EQ(installed("Samples/Body/Kick A - Body.wav"), "body a");
+    EXPECT_EQ(installed("Samples/Tail/Kick A - Tail.wav"), "tail a");
+    EXPECT_FALSE(kicks.getChildFile("__MACOSX").exists());
+    // Nothing hidden (the unpacking folder) is left behind.
+    EXPECT_EQ(test::snapshot(kicks).size(), 7u);
+    const auto listed = list_installed_packs(packs);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].folder, kicks.getFullPathName());
+    EXPECT_EQ(listed[0].name, "Kicks");
+}
+
+TEST_F(PackInstall, InstallingAgainAddsAndOverwritesButRemovesNothing)
+{
+    ASSERT_EQ(install(write_pack(test::make_zip({ { "Patches/A.Brimvale", "a1" }, { "Patches/B.Brimvale", "b1" } }))),
+              "");
+    ASSERT_EQ(install(write_pack(test::make_zip({ { "Patches/A.Brimvale", "a2" }, { "Patches/C.Brimvale", "c2" } }))),
+              "");
+
+    EXPECT_EQ(installed("Patches/A.Brimvale"), "a2");
+    EXPECT_EQ(installed("Patches/B.Brimvale"), "b1");
+    EXPECT_EQ(installed("Patches/C.Brimvale"), "c2");
+}
+
+TEST_F(PackInstall, ThePackNameIsTheFileNameBeforeTheFirstSuffixInAnyExtensionCase)
+{
+    const auto pack = test::make_zip({ { "Patches/A.Brimvale", "a" } });
+    EXPECT_EQ(install(write_pack(pack, "Kicks_BrimvalePack_BrimvalePack.zip")), "");
+    EXPECT_EQ(install(write_pack(pack, "Deep_BrimvalePack.ZIP")), "");
+
+    EXPECT_EQ(installed("Patches/A.Brimvale"), "a");
+    EXPECT_TRUE(packs.getChildFile("Deep/Patches/A.Brimvale").existsAsFile());
+}
+
+TEST_F(PackInstall, RefusesFilesThatAreNoPackOrNameNoPackFolder)
+{
+    const auto pack = test::make_zip({ { "Patches/A.Brimvale", "a" } });
+    struct Case
+    {
+        juce::String file_name;
+        juce::String complaint;
+    };
+    const Case cases[] {
+        { "_BrimvalePack.zip", "does not name a pack." },
+        { ".._BrimvalePack.zip", "does not name a pack." },
+        { "..\\Kicks_BrimvalePack.zip", "does not name a pack." },
+        { "Kicks_brimvalepack.zip", "is not a _BrimvalePack.zip file." },
+        { "Kicks_BrimvalePack.tar", "is not a .zip file." },
+        { "Kicks_BrimvalePack", "is not a .zip file." },
+    };
+    for (const auto& c : cases)
+    {
+        const auto zip = write_pack(pack, c.file_name);
+        const auto before = test::snapshot(root);
+
+        EXPECT_EQ(install(zip), "The file '" + zip.getFullPathName() + "' " + c.complaint) << c.file_name;
+        EXPECT_EQ(test::snapshot(root), before) << c.file_name;
+    }
+}
+
+TEST_F(PackInstall, RefusesWhatIsNoRegularFile)
+{
+    const auto fifo = incoming.getChildFile("Fifo_BrimvalePack.zip");
+    ASSERT_EQ(mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto folder = incoming.getChildFile("Folder_BrimvalePack.zip");
+    folder.createDirectory();
+
+    for (const auto& file : { juce::File(), incoming.getChildFile("Missing_BrimvalePack.zip"), folder, fifo })
+        EXPECT_EQ(install(file), "The file '" + file.getFullPathName() + "' does not exist.");
+    EXPECT_TRUE(list_installed_packs(packs).isEmpty());
+}
+
+// Entries that would write outside the pack's folder: each refuses the whole pack, before
+// anything of it is written.
+struct HostileCase
+{
+    const char* what;
+    std::vector<ZipEntry> entries;
+    juce::String unsafe_entry;
+};
+
+const juce::String absolute_target = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                         .getChildFile("brimvale-escape-" + juce::Uuid().toString() + ".txt")
+                                         .getFullPathName();
+
+std::vector<HostileCase> hostile_cases(const juce::File& outside_folder)
+{
+    const auto outside = outside_folder.getFullPathName();
+    return {
+        { "climbs with ..", { { "Patches/A.Brimvale", "a" }, { "../escape.txt", "x" } }, "../escape.txt" },
+        { "climbs from a sub-folder", { { "Patches/../../escape.txt", "x" } }, "Patches/../../escape.txt" },
+        { "climbs with \\..", { { "..\\escape.txt", "x" } }, "..\\escape.txt" },
+        { "climbs with \\ in the middle",
+          { { "Samples\\..\\..\\..\\escape.txt", "x" } },
+          "Samples\\..\\..\\..\\escape.txt" },
+        { "absolute path", { { absolute_target, "x" } }, absolute_target },
+        { "drive letter", { { "C:\\escape.txt", "x" } }, "C:\\escape.txt" },
+        { "link to a file outside",
+          { { "Samples/Body/A - Body.wav", "", outside + "/keep.txt" } },
+          "Samples/Body/A - Body.wav" },
+        { "link to a folder, then a file through it",
+          { { "Samples", "", outside }, { "Samples/escape.txt", "x" } },
+          "Samples" },
+    };
+}
+
+TEST_F(PackInstall, RefusesAPackWithAnEntryThatLeavesItsFolderAndWritesNothing)
+{
+    install_old_pack();
+    for (const auto& c : hostile_cases(root.getChildFile("data")))
+    {
+        const auto zip = write_pack(test::make_zip(c.entries));
+        const auto before = test::snapshot(root);
+
+        EXPECT_EQ(install(zip),
+                  "The pack '" + zip.getFullPathName() + "' holds an unsafe entry: '" + c.unsafe_entry + "'.")
+            << c.what;
+        EXPECT_EQ(test::snapshot(root), before) << c.what;
+        EXPECT_FALSE(juce::File(absolute_target).exists()) << c.what;
+    }
+}
+
+TEST_F(PackInstall, RefusesPacksBeyondTheSizeLimitsBeforeWritingAnything)
+{
+    auto oversized = test::make_zip({ { "Patches/A.Brimvale", "a" } });
+    test::claim_uncompressed_size(oversized, 0xF0000000u);
+    std::vector<ZipEntry> many;
+    for (int i = 0; i <= max_pack_entries; ++i)
+        many.push_back({ "Patches/" + juce::String(i) + ".Brimvale", "" });
+
+    for (const auto& bytes : { oversized, test::make_zip(many) })
+    {
+        const auto zip = write_pack(bytes);
+        const auto before = test::snapshot(root);
+        EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() + "' is too large to install.");
+        EXPECT_EQ(test::snapshot(root), before);
+    }
+}
+
+TEST_F(PackInstall, AnEntryHoldingMoreThanItClaimsIsDamagedAndKeepsTheInstalledPack)
+{
+    install_old_pack();
+    auto bomb = test::make_zip({ { "Patches/Old.Brimvale", "new" },
+                                 { "Samples/Body/A - Body.wav", juce::String::repeatedString("a", 100000) } });
+    test::claim_uncompressed_size(bomb, 3);
+    const auto zip = write_pack(bomb);
+    const auto before = test::snapshot(root);
+
+    EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() +
+                                "' could not be installed: Entry 'Samples/Body/A - Body.wav' is damaged");
+    EXPECT_EQ(test::snapshot(root), before);
+    EXPECT_EQ(installed("Patches/Old.Brimvale"), "old");
+}
+
+TEST_F(PackInstall, ATruncatedPackIsNeverReportedAsInstalled)
+{
+    const auto whole = test::make_zip({
+        { "Patches/A.Brimvale", juce::String::repeatedString("patch ", 2000) },
+        { "Samples/Body/A - Body.wav", juce::String::repeatedString("body ", 3000) },
+    });
+    const auto before = test::snapshot(packs);
+    // The directory at the end goes first; the last length cuts into its end record.
+    const auto size = whole.getSize();
+    for (const size_t length : { size_t(0), size / 10, size / 2, size * 9 / 10, size - 23 })
+    {
+        const auto zip = write_pack(juce::MemoryBlock(whole.getData(), length));
+
+        EXPECT_NE(install(zip), "") << length;
+        EXPECT_EQ(test::snapshot(packs), before) << length;
+    }
+    for (const auto& nothing_to_install :
+         { juce::MemoryBlock("not a zip at all", 16), test::make_zip({ { "Samples/", "" }, { "__MACOSX/._x", "" } }) })
+    {
+        const auto zip = write_pack(nothing_to_install);
+        EXPECT_EQ(install(zip), "The file '" + zip.getFullPathName() + "' is not a valid pack.");
+        EXPECT_EQ(test::snapshot(packs), before);
+    }
+}
+
+TEST_F(PackInstall, ALinkInThePacksFolderCannotCarryThePackElsewhere)
+{
+    const auto elsewhere = root.getChildFile("elsewhere");
+    elsewhere.createDirectory();
+    const auto zip = write_pack(test::make_zip({ { "Samples/Body/A - Body.wav", "a" } }));
+
+    ASSERT_TRUE(elsewhere.createSymbolicLink(kicks, true));
+    EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() + "' can't be installed: '" + kicks.getFullPathName() +
+                                "' is not a folder of the packs folder.");
+
+    kicks.deleteFile();
+    kicks.createDirectory();
+    ASSERT_TRUE(elsewhere.createSymbolicLink(kicks.getChildFile("Samples"), true));
+    EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() +
+                                "' can't be installed: something is in the way of 'Samples/Body/A - Body.wav'.");
+
+    EXPECT_EQ(test::snapshot(elsewhere).size(), 0u);
+}
+
+} // namespace
+} // namespace vlmr
