@@ -343,6 +343,21 @@ TEST_F(VoskUiTest, SourceLabelsShowTheFileNameAndDimAMissingFile)
     EXPECT_EQ(label->text_clr.name, "shade4");
 }
 
+TEST_F(VoskUiTest, SourcesStoredByOtherSystemsShowTheirPlainName)
+{
+    auto editor = open();
+    auto* label = editor->get_kit().get_as<TextLabel>("wave_2_src");
+    for (auto [stored, shown] : { std::pair { "C:\\Samples\\Kicks\\Boom.wav", "Boom" },
+                                  { "/Library/Application Support/Velmora/Brimvale/Tail.aif", "Tail" },
+                                  { "", "" } })
+    {
+        wave(2).set_wave_source(stored, nullptr, true);
+        EXPECT_EQ(label->text, shown) << stored;
+        EXPECT_EQ(label->text_clr.name, "shade4") << stored;
+    }
+    EXPECT_TRUE(processor.settings.getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS).isEmpty());
+}
+
 TEST_F(VoskUiTest, CopyReloadsTheSourcePartsFileAndAMissingFileChangesNothing)
 {
     const auto kick = folder.getChildFile("Punch.wav");

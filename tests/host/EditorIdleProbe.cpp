@@ -27,19 +27,32 @@ double process_cpu_seconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// CPU time over wall time of one span, in percent of one core.
+// Context switches of every thread of the process: how often something woke up, which on a
+// loaded machine is a steadier measure of idle work than CPU time.
+juce::int64 process_switches()
+{
+    juce::int64 total = 0;
+    for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+        for (const auto& line : juce::StringArray::fromLines(task.getChildFile("status").loadFileAsString()))
+            if (line.contains("ctxt_switches:"))
+                total += line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
+    return total;
+}
+
+// CPU time and wake-ups over wall time of one span.
 class Span
 {
 public:
-    Span() : cpu(process_cpu_seconds()), wall(juce::Time::getMillisecondCounterHiRes()) {}
-    double percent() const
-    {
-        const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
-        return 100.0 * (process_cpu_seconds() - cpu) / elapsed;
-    }
+    Span() : cpu(process_cpu_seconds()), switches(process_switches()), wall(juce::Time::getMillisecondCounterHiRes()) {}
+    double seconds() const { return (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0; }
+    // In percent of one core.
+    double percent() const { return 100.0 * (process_cpu_seconds() - cpu) / seconds(); }
+    double switches_per_second() const { return static_cast<double>(process_switches() - switches) / seconds(); }
 
 private:
-    double cpu, wall;
+    double cpu;
+    juce::int64 switches;
+    double wall;
 };
 
 class EditorIdleProbe : public juce::JUCEApplication, private juce::Timer
@@ -122,6 +135,7 @@ private:
                 return;
             case Step::measure_without_editor:
                 without_editor = span.percent();
+                without_editor_switches = span.switches_per_second();
                 open_editor();
                 step = Step::settle_with_editor;
                 startTimer(settle_ms);
@@ -133,18 +147,19 @@ private:
                 return;
             case Step::measure_with_editor:
                 stopTimer();
-                report(span.percent());
+                report(span.percent(), span.switches_per_second());
                 quit();
                 return;
         }
     }
 
-    void report(double with_editor) const
+    void report(double with_editor, double with_editor_switches) const
     {
         std::cout << "editor open " << juce::String(open_ms, 1) << " ms; idle instance "
                   << juce::String(without_editor, 2) << " %, with the editor open " << juce::String(with_editor, 2)
                   << " %, editor's share " << juce::String(with_editor - without_editor, 2) << " % of one core over "
-                  << measure_ms / 1000 << " s each\n";
+                  << measure_ms / 1000 << " s each; context switches " << juce::String(without_editor_switches, 0)
+                  << " /s without, " << juce::String(with_editor_switches, 0) << " /s with the editor\n";
     }
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
@@ -153,6 +168,7 @@ private:
     Span span;
     double open_ms = 0.0;
     double without_editor = 0.0;
+    double without_editor_switches = 0.0;
 };
 } // namespace
 } // namespace vlmr::test
