@@ -168,6 +168,7 @@ void WaveDisplay::rebuild_paths()
             transient.extend(o, mapping.weight_to_y(fade_shape(fade_1.out * fade_2.out * env)));
     }
     close_areas(fades);
+    layer_valid = false;
     built_bounds = getLocalBounds();
     built_render_id = kick != nullptr ? kick->render_id : -1;
 }
@@ -224,13 +225,7 @@ void WaveDisplay::paint(juce::Graphics& g)
     }
     if (built_bounds != getLocalBounds())
         rebuild_paths();
-    g.setColour(wave_clr.colour());
-    stroke(g, paths[waveform], wave_thick);
-    paint_clip_lines(g);
-    g.setColour(fade_grab_clr.colour());
-    stroke(g, paths[fade_out_envelope], fade_thick);
-    paint_parts(g);
-
+    paint_kick_layer(g);
     draw_handle(g, handle_centre(0), grab_1_clr.colour());
     draw_handle(g, handle_centre(1), grab_2_clr.colour());
     draw_handle(g, handle_centre(2), fade_grab_clr.colour());
@@ -239,6 +234,53 @@ void WaveDisplay::paint(juce::Graphics& g)
     paint_drop_zone(g);
     painted_render_id = built_render_id;
     painted_tempo = engine.tempo_bpm();
+}
+
+bool WaveDisplay::LayerKey::operator!=(const LayerKey& other) const noexcept
+{
+    return scale != other.scale || clip_lines != other.clip_lines || wave_thick != other.wave_thick ||
+           fade_thick != other.fade_thick || colours != other.colours;
+}
+
+WaveDisplay::LayerKey WaveDisplay::layer_key_for(float scale)
+{
+    return { scale,
+             value_of(clip_on) < 0.5f,
+             wave_thick,
+             fade_thick,
+             { wave_clr.get(), panel_back_clr.get(), fade_grab_clr.get(), part_clr[0].get(), part_clr[1].get(),
+               part_clr[2].get() } };
+}
+
+void WaveDisplay::paint_kick_layer(juce::Graphics& g)
+{
+    // Drawn at the target's own resolution, so that a scaled editor stays sharp.
+    const auto key = layer_key_for(std::max(0.01f, g.getInternalContext().getPhysicalPixelScaleFactor()));
+    if (! layer_valid || key != layer_key)
+        draw_kick_layer(key);
+    g.drawImageTransformed(kick_layer, juce::AffineTransform::scale(1.0f / key.scale));
+}
+
+void WaveDisplay::draw_kick_layer(const LayerKey& key)
+{
+    // Kept from build to build: a fresh image of this size per render costs many times its
+    // drawing in page faults.
+    const int w = std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * key.scale));
+    const int h = std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * key.scale));
+    if (kick_layer.getWidth() != w || kick_layer.getHeight() != h)
+        kick_layer = juce::Image(juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+    else
+        kick_layer.clear(kick_layer.getBounds());
+    juce::Graphics g(kick_layer);
+    g.addTransform(juce::AffineTransform::scale(key.scale));
+    g.setColour(wave_clr.colour());
+    stroke(g, paths[waveform], wave_thick);
+    paint_clip_lines(g);
+    g.setColour(fade_grab_clr.colour());
+    stroke(g, paths[fade_out_envelope], fade_thick);
+    paint_parts(g);
+    layer_key = key;
+    layer_valid = true;
 }
 
 void WaveDisplay::paint_clip_lines(juce::Graphics& g)

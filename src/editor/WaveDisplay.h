@@ -110,6 +110,18 @@ private:
         float c1, l1, c2, l2, co, lo; // seconds
     };
 
+    // What the kick's layer was drawn with; any difference draws it anew.
+    struct LayerKey
+    {
+        float scale = 0.0f; // physical pixels per logical pixel
+        bool clip_lines = false;
+        float wave_thick = 0.0f;
+        float fade_thick = 0.0f;
+        std::array<juce::uint32, 6> colours {};
+
+        bool operator!=(const LayerKey& other) const noexcept;
+    };
+
     void timerCallback() override;
     void register_attributes();
     void rebuild_paths();
@@ -122,6 +134,9 @@ private:
     float handle_size() const noexcept;
 
     void stroke(juce::Graphics& g, const juce::Path& path, float thickness) const;
+    LayerKey layer_key_for(float scale);
+    void paint_kick_layer(juce::Graphics& g);
+    void draw_kick_layer(const LayerKey& key);
     void paint_clip_lines(juce::Graphics& g);
     void paint_parts(juce::Graphics& g);
     void draw_handle(juce::Graphics& g, float x, juce::Colour colour) const;
@@ -156,6 +171,11 @@ private:
     float zoom_value = 1.0f;
     float curve_offset = 0.0f;
     std::array<juce::Path, num_paths> paths;
+    // The waveform, clip lines, fade-out envelope and parts as drawn from the paths: rasterising
+    // a few thousand segments costs more than a repaint may, so it is done once per build.
+    juce::Image kick_layer;
+    LayerKey layer_key;
+    bool layer_valid = false;
     juce::Rectangle<int> built_bounds;
     int built_render_id = -2;
     int painted_render_id = -1;

@@ -194,6 +194,28 @@ TEST_F(WaveDisplayDrawing, MarksOneBeatAtTheTempoAndNoBeatWithoutAUsableTempo)
     surface.set_tempo_bpm(120.0);
 }
 
+TEST_F(WaveDisplayDrawing, ClipLinesFollowTheClipSwitchWithoutANewRender)
+{
+    constexpr juce::uint32 panel_argb = 0xff304050;
+    ColourRegistry::shared().set("panel_back_clr", panel_argb);
+    WaveDisplay shown(nullptr, surface, params());
+    shown.setBounds(0, 0, 501, 200);
+    // Full-scale lines at the plot bottom (180) and top (18) across the whole span.
+    const auto covered_columns = [&shown] {
+        const auto image = shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f);
+        int count = 0;
+        for (int x = 0; x < image.getWidth(); ++x)
+            count += image.getPixelAt(x, 180).getARGB() == panel_argb ? 1 : 0;
+        return count;
+    };
+    set("clip_on", 1.0f);
+    EXPECT_EQ(covered_columns(), 0);
+    set("clip_on", 0.0f);
+    EXPECT_GT(covered_columns(), 300);
+    set("clip_on", 1.0f);
+    EXPECT_EQ(covered_columns(), 0);
+}
+
 TEST_F(WaveDisplayDrawing, FollowsAZoomChangeWithinItsTick)
 {
     snapshot();
