@@ -1,4 +1,4 @@
-#include "editor/LayoutOnlyUi.h"
+#include "editor/VoskUi.h"
 #include "editor/WaveDisplay.h"
 #include "engine/EngineSurface.h"
 #include "engine/VoskModel.h"
@@ -80,7 +80,7 @@ struct LongKick
     // The display's place in the editor at its first size, 1120 x 800.
     juce::Rectangle<int> display_bounds() const
     {
-        LayoutOnlyUi editor(*processor);
+        VoskUi editor(*processor);
         return editor.get_kit().get("wave_display")->getBounds();
     }
 

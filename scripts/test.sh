@@ -11,7 +11,8 @@ export CCACHE_BASEDIR="$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 
-(cd "$build" && xvfb-run -a ctest --output-on-failure --parallel "$jobs")
+# One host test also saves a picture of the editor with the INIT patch (the README's).
+(cd "$build" && BRIMVALE_EDITOR_SCREENSHOT="$build/editor.png" xvfb-run -a ctest --output-on-failure --parallel "$jobs")
 
 # The unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer and under
 # ThreadSanitizer, then every fuzz target for a minute (FUZZ_SECONDS to change it), with a

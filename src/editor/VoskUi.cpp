@@ -137,6 +137,7 @@ void VoskUi::show_patch_name()
 
 void VoskUi::on_timer()
 {
+    follow_unannounced_mute_solo();
     show_tempo();
     show_save_state();
     show_pitch();

@@ -59,6 +59,8 @@ public:
     // Wave-part panels; parts are numbered 1 to 3 (TRANSIENT, BODY, TAIL).
     // Colours every panel widget by whether its part sounds under mute and solo.
     void on_mute_solo_changed();
+    // Recolours when the switches differ from what the panels show.
+    void follow_unannounced_mute_solo();
     // A plain mouse-down on a solo switch makes that solo exclusive: the other solos go off in
     // the same undo step as the click's own change. Shift, Ctrl or Alt let solos combine.
     void make_solo_exclusive(int part, juce::ModifierKeys mods);
@@ -139,6 +141,10 @@ private:
 
     // The part whose solo click is under way and should end the other solos; 0 for none.
     int exclusive_solo_part = 0;
+    // The three mutes, then the three solos, as the panels show them.
+    using MuteSolo = std::array<bool, 2 * num_parts>;
+    MuteSolo current_mute_solo() const;
+    MuteSolo shown_mute_solo {};
     double drag_start_bpm = -1.0;
 
     EditorSeams seams;

@@ -70,8 +70,29 @@ void VoskUi::on_mute_solo_changed()
     // host's run loop takes over); only a call without the lock is a fault.
     if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
         log_error("on_mute_solo_changed called outside MT");
+    shown_mute_solo = current_mute_solo();
     for (int part = 1; part <= num_parts; ++part)
         colour_wave_part(part);
+}
+
+VoskUi::MuteSolo VoskUi::current_mute_solo() const
+{
+    MuteSolo now {};
+    for (int part = 0; part < num_parts; ++part)
+    {
+        now[static_cast<size_t>(part)] = engine.mute_param(part)->is_on();
+        now[static_cast<size_t>(num_parts + part)] = engine.solo_param(part)->is_on();
+    }
+    return now;
+}
+
+void VoskUi::follow_unannounced_mute_solo()
+{
+    // A host may set these switches from its own thread without any notice reaching the
+    // editor (they are not automatable, so their changes are not announced off the message
+    // thread); the tick catches what the signals missed.
+    if (current_mute_solo() != shown_mute_solo)
+        on_mute_solo_changed();
 }
 
 void VoskUi::colour_wave_part(int part)

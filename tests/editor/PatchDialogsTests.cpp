@@ -73,7 +73,7 @@ protected:
     int log_start = LogFile::location().loadFileAsString().length();
     VoskProcessor processor;
     EngineSurface surface { processor };
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("patch dialogs");
+    juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("patch dialogs");
     HeldChooser chooser;
     std::optional<HeldPrompt> prompt;
     std::unique_ptr<PatchDialogs> dialogs = std::make_unique<PatchDialogs>(

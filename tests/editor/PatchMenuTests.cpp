@@ -69,7 +69,7 @@ protected:
         return all.joinIntoString(" | ");
     }
 
-    juce::File packs = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("PACKS");
+    juce::File packs = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("PACKS");
 };
 
 TEST_F(PatchMenuTest, WithoutPacksOneSeparatorLeadsToTheFactoryAndUserFolders)

@@ -326,6 +326,16 @@ TEST_F(VoskUiTest, HostThreadSoloChangesRecolourOnTheMessageThread)
     EXPECT_FALSE(log_text().substring(start).contains("outside MT"));
 }
 
+TEST_F(VoskUiTest, MuteChangesThatNobodyAnnouncedShowAtTheNextTick)
+{
+    auto editor = open();
+    std::thread host([this] { mute(1).set_value01(1.0f); });
+    host.join();
+    editor->on_timer();
+    EXPECT_EQ(colour_of(*editor, "clr_line_1", "back_clr"), "shade4");
+    EXPECT_EQ(colour_of(*editor, "clr_line_2", "back_clr"), "wave_2_clr");
+}
+
 TEST_F(VoskUiTest, SourceLabelsShowTheFileNameAndDimAMissingFile)
 {
     const auto kick = folder.getChildFile("samples/Deep Kick.v2.wav");

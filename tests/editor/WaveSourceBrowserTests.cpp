@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace vlmr
 {
 namespace
@@ -87,7 +86,7 @@ protected:
     EngineSurface surface { *rig.processor };
     FixedChooser chooser;
     WaveSourceBrowser browser { surface, params(), undo(), settings(), chooser };
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("wave sources");
+    juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("wave sources");
 };
 
 TEST_F(WaveSourceBrowserTest, SourceMenuListsTheSiblingSamplesAndLoadsOnlyAnotherOne)

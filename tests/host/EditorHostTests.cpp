@@ -367,8 +367,9 @@ TEST_F(EditorHost, MeasuresOpenTimeAndIdleCostWhenAsked)
     std::cout << "editor open " << open_ms << " ms, idle " << percent << " % of one core over " << wall << " s\n";
 }
 
-// With BRIMVALE_EDITOR_SCREENSHOT naming a PNG file, the whole X screen with an open editor is
-// saved there (ImageMagick's import), for a person to look at.
+// With BRIMVALE_EDITOR_SCREENSHOT naming a PNG file, the open editor with the INIT patch is saved
+// there as the X server shows it (ImageMagick's import), for a person to look at; the test
+// command makes the README's picture this way.
 TEST_F(EditorHost, SavesAScreenshotOfTheOpenEditorWhenAsked)
 {
     const auto* target = std::getenv("BRIMVALE_EDITOR_SCREENSHOT");
@@ -379,8 +380,11 @@ TEST_F(EditorHost, SavesAScreenshotOfTheOpenEditorWhenAsked)
     EditorWindow window(*instance);
     ASSERT_NE(window.get(), nullptr);
     pump_messages(1500);
+    const auto area = window.get()->getScreenBounds();
+    const auto crop = juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + "+"
+                      + juce::String(area.getX()) + "+" + juce::String(area.getY());
     juce::ChildProcess import;
-    ASSERT_TRUE(import.start(juce::StringArray { "import", "-window", "root", target }));
+    ASSERT_TRUE(import.start(juce::StringArray { "import", "-window", "root", "-crop", crop, "+repage", target }));
     EXPECT_TRUE(import.waitForProcessToFinish(20000));
     EXPECT_EQ(import.getExitCode(), 0u) << import.readAllProcessOutput();
     EXPECT_TRUE(juce::File(juce::String(target)).existsAsFile());
