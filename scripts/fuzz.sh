@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) into
-# build-fuzz/, writes their seed corpora with the project's own code and runs each target for a
-# bounded time. The corpora grow in build-fuzz/fuzz-corpus/ from run to run; a crashing input is
-# left in build-fuzz/fuzz-findings/<target>/ and fails the run.
+# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) in the
+# address-sanitizer tree build-asan/ (configured as scripts/test-sanitizers.sh does, so the
+# library built for the unit tests is reused), writes their seed corpora with the project's own
+# code and runs each target for a bounded time. The corpora grow in build-asan/fuzz-corpus/ from
+# run to run; a crashing input is left in build-asan/fuzz-findings/<target>/ and fails the run.
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
 # Targets: state_blob, patch_file, sample_file, state_tree (all by default). FUZZ_PARALLEL=N runs
-# N targets at a time; FUZZ_FLAGS adds libFuzzer flags (e.g. "-fork=1 -ignore_crashes=1" for a
+# N targets at a time (default: one per core); FUZZ_FLAGS adds libFuzzer flags (e.g. "-fork=1 -ignore_crashes=1" for a
 # long run that goes on past a crash and collects every one); FUZZ_SEED fixes libFuzzer's random
 # seed, so that a run on a fresh corpus can be repeated input for input.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build-fuzz"
+build="$root/build-asan"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(state_blob patch_file sample_file state_tree)
-parallel="${FUZZ_PARALLEL:-1}"
+parallel="${FUZZ_PARALLEL:-$(nproc)}"
 
 export CCACHE_BASEDIR="$root"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBRIMVALE_FUZZ=ON -DBRIMVALE_BUILD_TESTS=OFF -DBRIMVALE_WERROR=ON >/dev/null
+    -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE=address -DBRIMVALE_FUZZ=ON >/dev/null
 cmake --build "$build" --target brimvale_fuzz_targets --parallel "$(nproc)"
 
 seeds="$build/fuzz-seeds"

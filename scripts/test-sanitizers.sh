@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the library and the unit tests twice more with clang, once with AddressSanitizer +
 # UndefinedBehaviorSanitizer (build-asan/) and once with ThreadSanitizer (build-tsan/), and
-# runs every unit test in each. Any report fails the run: the sanitizers stop at the first
+# runs every unit test in each. The address build carries libFuzzer's coverage as well, so
+# that scripts/fuzz.sh links its targets in the same tree instead of compiling everything a
+# fourth time. Any report fails the run: the sanitizers stop at the first
 # one, leaks included. The suppression files in tests/sanitizers/ list findings in third-party
 # code only, each with its reason.
 #
@@ -19,13 +21,13 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 
 for kind in "${kinds[@]}"; do
     case "$kind" in
-        address) build="$root/build-asan" ;;
-        thread) build="$root/build-tsan" ;;
+        address) build="$root/build-asan"; extra=(-DBRIMVALE_FUZZ=ON) ;;
+        thread) build="$root/build-tsan"; extra=() ;;
         *) echo "unknown sanitizer '$kind' (address or thread)"; exit 2 ;;
     esac
     echo "== $kind sanitizer build in $build"
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE="$kind" >/dev/null
+        -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE="$kind" "${extra[@]}" >/dev/null
     # The unit-test runners only: the bundle and the host test load code the way a host does,
     # which an instrumented build cannot.
     cmake --build "$build" --target brimvale_unit_tests --parallel "$jobs"
