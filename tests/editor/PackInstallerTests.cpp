@@ -188,6 +188,20 @@ TEST_F(PackInstall, RefusesAPackWithAnEntryThatLeavesItsFolderAndWritesNothing)
     }
 }
 
+TEST_F(PackInstall, RefusesEntryNamesThatAreNoPlainText)
+{
+    auto invalid_utf8 = test::make_zip({ { "Patches/A.Brimvale", "a" }, { "Patches/XX.Brimvale", "x" } });
+    test::replace_bytes(invalid_utf8, "XX", "\xff\xfe");
+    const auto control_character = test::make_zip({ { "Patches/A\x01.Brimvale", "a" } });
+    for (const auto& bytes : { invalid_utf8, control_character })
+    {
+        const auto zip = write_pack(bytes);
+        const auto before = test::snapshot(root);
+        EXPECT_TRUE(install(zip).startsWith("The pack '" + zip.getFullPathName() + "' holds an unsafe entry: "));
+        EXPECT_EQ(test::snapshot(root), before);
+    }
+}
+
 TEST_F(PackInstall, RefusesPacksBeyondTheSizeLimitsBeforeWritingAnything)
 {
     auto oversized = test::make_zip({ { "Patches/A.Brimvale", "a" } });
