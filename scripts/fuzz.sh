@@ -6,7 +6,7 @@
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
-# Targets: state_blob, patch_file, sample_file, state_tree (all by default). FUZZ_PARALLEL=N runs
+# Targets: state_blob, patch_file, sample_file, state_tree, pack_install (all by default). FUZZ_PARALLEL=N runs
 # N targets at a time; FUZZ_FLAGS adds libFuzzer flags (e.g. "-fork=1 -ignore_crashes=1" for a
 # long run that goes on past a crash and collects every one); FUZZ_SEED fixes libFuzzer's random
 # seed, so that a run on a fresh corpus can be repeated input for input.
@@ -16,7 +16,7 @@ build="$root/build-fuzz"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(state_blob patch_file sample_file state_tree)
+[ ${#targets[@]} -eq 0 ] && targets=(state_blob patch_file sample_file state_tree pack_install)
 parallel="${FUZZ_PARALLEL:-1}"
 
 export CCACHE_BASEDIR="$root"
