@@ -219,19 +219,25 @@ TEST_F(PackInstall, RefusesPacksBeyondTheSizeLimitsBeforeWritingAnything)
     }
 }
 
-TEST_F(PackInstall, AnEntryHoldingMoreThanItClaimsIsDamagedAndKeepsTheInstalledPack)
+// More data than claimed is how a zip bomb looks; less is a pack cut short or forged.
+TEST_F(PackInstall, AnEntryHoldingOtherThanItClaimsIsDamagedAndKeepsTheInstalledPack)
 {
     install_old_pack();
-    auto bomb = test::make_zip({ { "Patches/Old.Brimvale", "new" },
-                                 { "Samples/Body/A - Body.wav", juce::String::repeatedString("a", 100000) } });
-    test::claim_uncompressed_size(bomb, 3);
-    const auto zip = write_pack(bomb);
-    const auto before = test::snapshot(root);
+    const std::pair<juce::uint32, const char*> cases[] { { 3, "Samples/Body/A - Body.wav" },
+                                                         { 1000000, "Patches/Old.Brimvale" } };
+    for (const auto& [claimed, damaged] : cases)
+    {
+        auto forged = test::make_zip({ { "Patches/Old.Brimvale", "new" },
+                                       { "Samples/Body/A - Body.wav", juce::String::repeatedString("a", 100000) } });
+        test::claim_uncompressed_size(forged, claimed);
+        const auto zip = write_pack(forged);
+        const auto before = test::snapshot(root);
 
-    EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() +
-                                "' could not be installed: Entry 'Samples/Body/A - Body.wav' is damaged");
-    EXPECT_EQ(test::snapshot(root), before);
-    EXPECT_EQ(installed("Patches/Old.Brimvale"), "old");
+        EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() + "' could not be installed: Entry '" + damaged +
+                                    "' is damaged");
+        EXPECT_EQ(test::snapshot(root), before);
+        EXPECT_EQ(installed("Patches/Old.Brimvale"), "old");
+    }
 }
 
 TEST_F(PackInstall, ATruncatedPackIsNeverReportedAsInstalled)
