@@ -147,9 +147,14 @@ struct HostileCase
     juce::String unsafe_entry;
 };
 
-const juce::String absolute_target = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                         .getChildFile("brimvale-escape-" + juce::Uuid().toString() + ".txt")
-                                         .getFullPathName();
+// Made on first use: the framework's random numbers are not ready while statics are built.
+const juce::String& absolute_target()
+{
+    static const auto path = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                 .getChildFile("brimvale-escape-" + juce::Uuid().toString() + ".txt")
+                                 .getFullPathName();
+    return path;
+}
 
 std::vector<HostileCase> hostile_cases(const juce::File& outside_folder)
 {
@@ -161,7 +166,7 @@ std::vector<HostileCase> hostile_cases(const juce::File& outside_folder)
         { "climbs with \\ in the middle",
           { { "Samples\\..\\..\\..\\escape.txt", "x" } },
           "Samples\\..\\..\\..\\escape.txt" },
-        { "absolute path", { { absolute_target, "x" } }, absolute_target },
+        { "absolute path", { { absolute_target(), "x" } }, absolute_target() },
         { "drive letter", { { "C:\\escape.txt", "x" } }, "C:\\escape.txt" },
         { "link to a file outside",
           { { "Samples/Body/A - Body.wav", "", outside + "/keep.txt" } },
@@ -184,7 +189,7 @@ TEST_F(PackInstall, RefusesAPackWithAnEntryThatLeavesItsFolderAndWritesNothing)
                   "The pack '" + zip.getFullPathName() + "' holds an unsafe entry: '" + c.unsafe_entry + "'.")
             << c.what;
         EXPECT_EQ(test::snapshot(root), before) << c.what;
-        EXPECT_FALSE(juce::File(absolute_target).exists()) << c.what;
+        EXPECT_FALSE(juce::File(absolute_target()).exists()) << c.what;
     }
 }
 
