@@ -1,7 +1,7 @@
 // Writes the fuzz targets' seed corpora with the project's own code, so that no binary seed
 // needs to live in the repository: saved states and patches, sample files in each format
 // written by the framework's writers (the MP3, which it cannot write, is the wave tests' own),
-// and a few edit programs for the tree target.
+// a few edit programs for the tree target, and packs of the seed patches.
 // Usage: brimvale_fuzz_seeds <folder>; makes <folder>/<target>/ for each target.
 
 #include "FuzzEnvironment.h"
@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vlmr::fuzz
 {
@@ -149,6 +151,36 @@ void write_tree_seeds(const juce::File& folder)
     }
 }
 
+// Packs as they come: one laid out as the product makes them, one from Windows with '\' in its
+// names, one from macOS with folder entries and resource forks.
+void write_pack_seeds(const juce::File& folder, const juce::File& patch_folder)
+{
+    juce::MemoryBlock patch;
+    patch_folder.getChildFile("edited").loadFileAsData(patch);
+    juce::WavAudioFormat wav;
+    const auto sample = encode(wav, 1, 32, 48000.0, 400);
+    const auto zip = [](const std::vector<std::pair<juce::String, const juce::MemoryBlock*>>& entries) {
+        juce::ZipFile::Builder builder;
+        for (const auto& [name, bytes] : entries)
+            builder.addEntry(new juce::MemoryInputStream(*bytes, false), name.endsWithChar('/') ? 0 : 7, name,
+                             juce::Time(2024, 5, 11, 12, 0));
+        juce::MemoryBlock archive;
+        juce::MemoryOutputStream out(archive, false);
+        builder.writeToStream(out, nullptr);
+        out.flush();
+        return archive;
+    };
+    const juce::MemoryBlock nothing;
+    write_seed(folder, "made",
+               zip({ { "Patches/Seed Kick.Brimvale", &patch }, { "Samples/Body/Seed Kick - Body.wav", &sample } }));
+    write_seed(folder, "windows",
+               zip({ { "Patches\\Seed Kick.Brimvale", &patch }, { "Samples\\Tail\\Seed Kick - Tail.wav", &sample } }));
+    write_seed(folder, "macos",
+               zip({ { "Patches/", &nothing },
+                     { "Patches/Seed Kick.Brimvale", &patch },
+                     { "__MACOSX/Patches/._Seed Kick.Brimvale", &nothing } }));
+}
+
 } // namespace
 } // namespace vlmr::fuzz
 
@@ -164,6 +196,7 @@ int main(int argc, char** argv)
     vlmr::fuzz::write_state_seeds(root.getChildFile("state_blob"), root.getChildFile("patch_file"));
     vlmr::fuzz::write_sample_seeds(root.getChildFile("sample_file"));
     vlmr::fuzz::write_tree_seeds(root.getChildFile("state_tree"));
+    vlmr::fuzz::write_pack_seeds(root.getChildFile("pack_install"), root.getChildFile("patch_file"));
     juce::shutdownJuce_GUI();
     return 0;
 }

@@ -7,8 +7,9 @@
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
-# Targets: state_blob, patch_file, sample_file, state_tree (all by default). FUZZ_PARALLEL=N runs
-# N targets at a time (default: one per core); FUZZ_FLAGS adds libFuzzer flags (e.g. "-fork=1 -ignore_crashes=1" for a
+# Targets: state_blob, patch_file, sample_file, state_tree, pack_install (all by default).
+# FUZZ_PARALLEL=N runs N targets at a time (default: one per core); FUZZ_FLAGS adds libFuzzer
+# flags (e.g. "-fork=1 -ignore_crashes=1" for a
 # long run that goes on past a crash and collects every one); FUZZ_SEED fixes libFuzzer's random
 # seed, so that a run on a fresh corpus can be repeated input for input.
 set -euo pipefail
@@ -17,7 +18,7 @@ build="$root/build-asan"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(state_blob patch_file sample_file state_tree)
+[ ${#targets[@]} -eq 0 ] && targets=(state_blob patch_file sample_file state_tree pack_install)
 parallel="${FUZZ_PARALLEL:-$(nproc)}"
 
 export CCACHE_BASEDIR="$root"

@@ -1,5 +1,7 @@
 #include "editor/PackEntryPath.h"
 
+#include <cstring>
+
 namespace vlmr
 {
 
@@ -7,6 +9,19 @@ namespace
 {
 // Archives made on macOS carry their resource forks in a folder of this name.
 const juce::String resource_fork_folder { "__MACOSX" };
+
+// Names come from the archive's bytes as they are: a name that is no valid UTF-8 would lie on the
+// disk as a file that the framework cannot list again, and control characters belong to no name.
+bool is_plain_text(const juce::String& name)
+{
+    const auto* bytes = name.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(std::strlen(bytes))))
+        return false;
+    for (const auto c : name)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
 
 bool is_absolute(const juce::String& name)
 {
@@ -18,7 +33,7 @@ bool is_absolute(const juce::String& name)
 PackEntryPath PackEntryPath::of(const juce::String& entry_name, bool is_symbolic_link)
 {
     const auto name = entry_name.replaceCharacter('\\', '/');
-    if (is_symbolic_link || name.isEmpty() || is_absolute(name))
+    if (is_symbolic_link || name.isEmpty() || ! is_plain_text(name) || is_absolute(name))
         return {};
 
     juce::StringArray levels;

@@ -184,7 +184,8 @@ TEST_F(PackRoundTrip, EveryPatchAndSampleComesBackFromTheInstalledPack)
             EXPECT_TRUE(wav.floating);
             EXPECT_EQ(wav.samples, var_to_array(source[WaveIds::wave_data]));
         }
-        EXPECT_TRUE(unpacked.isEquivalentTo(expected)) << unpacked.toXmlString();
+        // As text: the framework's own comparison of two empty sample blocks hands null to memcmp.
+        EXPECT_EQ(unpacked.toXmlString(), expected.toXmlString());
 
         // And it plays there: every part with a sample finds its file.
         ASSERT_TRUE(rig.model().the_state->set_plugin_state_from_file(patch, false, {}));
@@ -202,7 +203,8 @@ TEST_F(PackRoundTrip, APartWithoutAPlayableRateIsLeftOutAndLogged)
 {
     auto patch = load_patch(folder.getChildFile("Kick A.Brimvale"));
     source_of(patch, 0).setProperty(WaveIds::src_sample_rate, 0.0, nullptr);
-    source_of(patch, 1).setProperty(WaveIds::src_sample_rate, std::nan(""), nullptr);
+    // As a hand-edited file would hold it.
+    source_of(patch, 1).setProperty(WaveIds::src_sample_rate, "nan", nullptr);
     patch.getChildWithName(StateIds::PARTS).getChildWithName(part_ids[2]).removeAllChildren(nullptr);
     ASSERT_EQ(save_tree_to_file(patch, folder.getChildFile("Kick A.Brimvale")), "");
 

@@ -147,9 +147,14 @@ struct HostileCase
     juce::String unsafe_entry;
 };
 
-const juce::String absolute_target = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                         .getChildFile("brimvale-escape-" + juce::Uuid().toString() + ".txt")
-                                         .getFullPathName();
+// Made on first use: the framework's random numbers are not ready while statics are built.
+const juce::String& absolute_target()
+{
+    static const auto path = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                 .getChildFile("brimvale-escape-" + juce::Uuid().toString() + ".txt")
+                                 .getFullPathName();
+    return path;
+}
 
 std::vector<HostileCase> hostile_cases(const juce::File& outside_folder)
 {
@@ -161,7 +166,7 @@ std::vector<HostileCase> hostile_cases(const juce::File& outside_folder)
         { "climbs with \\ in the middle",
           { { "Samples\\..\\..\\..\\escape.txt", "x" } },
           "Samples\\..\\..\\..\\escape.txt" },
-        { "absolute path", { { absolute_target, "x" } }, absolute_target },
+        { "absolute path", { { absolute_target(), "x" } }, absolute_target() },
         { "drive letter", { { "C:\\escape.txt", "x" } }, "C:\\escape.txt" },
         { "link to a file outside",
           { { "Samples/Body/A - Body.wav", "", outside + "/keep.txt" } },
@@ -184,7 +189,21 @@ TEST_F(PackInstall, RefusesAPackWithAnEntryThatLeavesItsFolderAndWritesNothing)
                   "The pack '" + zip.getFullPathName() + "' holds an unsafe entry: '" + c.unsafe_entry + "'.")
             << c.what;
         EXPECT_EQ(test::snapshot(root), before) << c.what;
-        EXPECT_FALSE(juce::File(absolute_target).exists()) << c.what;
+        EXPECT_FALSE(juce::File(absolute_target()).exists()) << c.what;
+    }
+}
+
+TEST_F(PackInstall, RefusesEntryNamesThatAreNoPlainText)
+{
+    auto invalid_utf8 = test::make_zip({ { "Patches/A.Brimvale", "a" }, { "Patches/XX.Brimvale", "x" } });
+    test::replace_bytes(invalid_utf8, "XX", "\xff\xfe");
+    const auto control_character = test::make_zip({ { "Patches/A\x01.Brimvale", "a" } });
+    for (const auto& bytes : { invalid_utf8, control_character })
+    {
+        const auto zip = write_pack(bytes);
+        const auto before = test::snapshot(root);
+        EXPECT_TRUE(install(zip).startsWith("The pack '" + zip.getFullPathName() + "' holds an unsafe entry: "));
+        EXPECT_EQ(test::snapshot(root), before);
     }
 }
 
@@ -205,19 +224,25 @@ TEST_F(PackInstall, RefusesPacksBeyondTheSizeLimitsBeforeWritingAnything)
     }
 }
 
-TEST_F(PackInstall, AnEntryHoldingMoreThanItClaimsIsDamagedAndKeepsTheInstalledPack)
+// More data than claimed is how a zip bomb looks; less is a pack cut short or forged.
+TEST_F(PackInstall, AnEntryHoldingOtherThanItClaimsIsDamagedAndKeepsTheInstalledPack)
 {
     install_old_pack();
-    auto bomb = test::make_zip({ { "Patches/Old.Brimvale", "new" },
-                                 { "Samples/Body/A - Body.wav", juce::String::repeatedString("a", 100000) } });
-    test::claim_uncompressed_size(bomb, 3);
-    const auto zip = write_pack(bomb);
-    const auto before = test::snapshot(root);
+    const std::pair<juce::uint32, const char*> cases[] { { 3, "Samples/Body/A - Body.wav" },
+                                                         { 1000000, "Patches/Old.Brimvale" } };
+    for (const auto& [claimed, damaged] : cases)
+    {
+        auto forged = test::make_zip({ { "Patches/Old.Brimvale", "new" },
+                                       { "Samples/Body/A - Body.wav", juce::String::repeatedString("a", 100000) } });
+        test::claim_uncompressed_size(forged, claimed);
+        const auto zip = write_pack(forged);
+        const auto before = test::snapshot(root);
 
-    EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() +
-                                "' could not be installed: Entry 'Samples/Body/A - Body.wav' is damaged");
-    EXPECT_EQ(test::snapshot(root), before);
-    EXPECT_EQ(installed("Patches/Old.Brimvale"), "old");
+        EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() + "' could not be installed: Entry '" + damaged +
+                                    "' is damaged");
+        EXPECT_EQ(test::snapshot(root), before);
+        EXPECT_EQ(installed("Patches/Old.Brimvale"), "old");
+    }
 }
 
 TEST_F(PackInstall, ATruncatedPackIsNeverReportedAsInstalled)

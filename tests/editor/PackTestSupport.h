@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,15 @@ inline void claim_uncompressed_size(juce::MemoryBlock& zip, juce::uint32 size)
             const auto stored = juce::ByteOrder::swapIfBigEndian(size);
             std::memcpy(bytes + i + 24, &stored, sizeof(stored));
         }
+}
+
+// Replaces every occurrence of a byte string of the same length, in the entries' headers alike.
+inline void replace_bytes(juce::MemoryBlock& zip, const std::string& from, const std::string& to)
+{
+    auto* bytes = static_cast<char*>(zip.getData());
+    for (size_t i = 0; i + from.size() <= zip.getSize(); ++i)
+        if (std::memcmp(bytes + i, from.data(), from.size()) == 0)
+            std::memcpy(bytes + i, to.data(), to.size());
 }
 
 // Every file and folder below the folder, hidden ones included, as paths relative to it, with
