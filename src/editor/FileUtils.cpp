@@ -1,6 +1,6 @@
 #include "editor/FileUtils.h"
 
-#include <sys/stat.h>
+#include "foundation/FileChecks.h"
 
 namespace vlmr
 {
@@ -164,9 +164,7 @@ juce::String versioned_file(const juce::String& path)
 
 bool is_regular_file(const juce::String& path)
 {
-    struct stat info
-    {};
-    return juce::File::isAbsolutePath(path) && ::stat(path.toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
+    return juce::File::isAbsolutePath(path) && is_regular_file(juce::File(path));
 }
 
 juce::StringArray audio_file_extensions()

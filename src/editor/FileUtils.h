@@ -40,8 +40,7 @@ juce::String next_file(const juce::String& path, const juce::StringArray& patter
 // "Kick 7" becomes "Kick 8", counting on from trailing digits of the name.
 juce::String versioned_file(const juce::String& path);
 
-// Whether an absolute path names a regular file, links followed: not a folder, FIFO, socket or
-// device, which reading would hang on or make no sense of.
+// is_regular_file for a path as text; a relative path names nothing.
 bool is_regular_file(const juce::String& path);
 
 // The extension patterns of loadable samples, for matches_wildcard.

@@ -4,6 +4,7 @@
 #include "editor/SampleFile.h"
 #include "editor/TreeFile.h"
 #include "engine/WaveState.h"
+#include "foundation/FileChecks.h"
 #include "foundation/LogFile.h"
 #include "foundation/ProductInfo.h"
 #include "foundation/ValueHelpers.h"
@@ -29,11 +30,6 @@ const std::array<juce::Identifier, 3> part_ids { WaveIds::WAVE_1, WaveIds::WAVE_
 PackResult failed(const juce::String& error)
 {
     return { {}, error };
-}
-
-std::filesystem::path to_path(const juce::File& file)
-{
-    return std::filesystem::u8path(file.getFullPathName().toStdString());
 }
 
 juce::Array<juce::File> collect_patches(const juce::File& folder)
@@ -100,7 +96,7 @@ juce::String write_zip(const juce::ZipFile::Builder& builder, const juce::File& 
     }
     std::error_code error;
     if (written)
-        std::filesystem::rename(to_path(partial), to_path(zip), error);
+        std::filesystem::rename(to_std_path(partial), to_std_path(zip), error);
     if (written && ! error)
         return {};
     partial.deleteFile();

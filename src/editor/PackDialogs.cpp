@@ -1,6 +1,7 @@
 #include "editor/PackDialogs.h"
 
 #include "editor/PackFile.h"
+#include "foundation/FileChecks.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,11 +11,6 @@ namespace vlmr
 
 namespace
 {
-std::filesystem::path to_path(const juce::File& file)
-{
-    return std::filesystem::u8path(file.getFullPathName().toStdString());
-}
-
 // Through a temporary file and a rename, so that a failed copy keeps what the target held.
 bool copy_safely(const juce::File& source, const juce::File& target)
 {
@@ -22,23 +18,39 @@ bool copy_safely(const juce::File& source, const juce::File& target)
         target.getParentDirectory().getNonexistentChildFile("." + target.getFileName(), ".part", false);
     std::error_code error;
     if (source.copyFileTo(partial))
-        std::filesystem::rename(to_path(partial), to_path(target), error);
+        std::filesystem::rename(to_std_path(partial), to_std_path(target), error);
     else
         error = std::make_error_code(std::errc::io_error);
     if (error)
         partial.deleteFile();
     return ! error;
 }
+
+FileChooserRequest request(const juce::String& title, const juce::File& start, FileChooserRequest::Mode mode)
+{
+    FileChooserRequest made;
+    made.title = title;
+    made.start = start;
+    made.filters = "*";
+    made.mode = mode;
+    made.warn_about_overwriting = mode == FileChooserRequest::Mode::save_file;
+    return made;
+}
+
+juce::File first_of(const juce::Array<juce::File>& chosen)
+{
+    return chosen.isEmpty() ? juce::File() : chosen.getFirst();
+}
 } // namespace
 
 PackDialogs::PackDialogs(juce::Component& editor_component, PackCreator pack_creator, PackInstaller pack_installer,
-                         juce::File store, Report reports, std::unique_ptr<PackChooser> file_chooser)
+                         juce::File store, Report reports, FileChooserSeam& file_chooser)
     : editor(editor_component),
       creator(std::move(pack_creator)),
       installer(std::move(pack_installer)),
       store_folder(std::move(store)),
       report(std::move(reports)),
-      chooser(std::move(file_chooser))
+      chooser(file_chooser)
 {}
 
 PackDialogs::~PackDialogs() = default;
@@ -49,11 +61,11 @@ void PackDialogs::create_pack_dialog()
     if (is_creating())
         return;
     juce::WeakReference<PackDialogs> self(this);
-    chooser->choose({ "Select a directory containing the presets.", {}, PackChooser::Mode::open_folder },
-                    [self](const juce::File& folder) {
-                        if (self != nullptr && folder != juce::File())
-                            self->create_pack(folder);
-                    });
+    chooser.choose(request("Select a directory containing the presets.", {}, FileChooserRequest::Mode::open_folder),
+                   [self](const juce::Array<juce::File>& chosen) {
+                       if (self != nullptr && first_of(chosen) != juce::File())
+                           self->create_pack(first_of(chosen));
+                   });
 }
 
 void PackDialogs::create_pack(const juce::File& folder)
@@ -84,12 +96,12 @@ void PackDialogs::pack_created(const PackResult& result)
         return; // cancelled
 
     juce::WeakReference<PackDialogs> self(this);
-    chooser->choose({ "Select a location to store the pack.", store_folder.getChildFile(zip.getFileName()),
-                      PackChooser::Mode::save_file },
-                    [self, zip = zip](const juce::File& target) {
-                        if (self != nullptr && target != juce::File())
-                            self->store_pack(zip, target);
-                    });
+    chooser.choose(request("Select a location to store the pack.", store_folder.getChildFile(zip.getFileName()),
+                           FileChooserRequest::Mode::save_file),
+                   [self, zip = zip](const juce::Array<juce::File>& chosen) {
+                       if (self != nullptr && first_of(chosen) != juce::File())
+                           self->store_pack(zip, first_of(chosen));
+                   });
 }
 
 void PackDialogs::store_pack(const juce::File& zip, const juce::File& target)
@@ -105,11 +117,11 @@ void PackDialogs::store_pack(const juce::File& zip, const juce::File& target)
 void PackDialogs::install_pack_dialog()
 {
     juce::WeakReference<PackDialogs> self(this);
-    chooser->choose({ "Select the BrimvalePack file.", {}, PackChooser::Mode::open_file },
-                    [self](const juce::File& zip) {
-                        if (self != nullptr && zip != juce::File())
-                            self->install_pack(zip);
-                    });
+    chooser.choose(request("Select the BrimvalePack file.", {}, FileChooserRequest::Mode::open_file),
+                   [self](const juce::Array<juce::File>& chosen) {
+                       if (self != nullptr && first_of(chosen) != juce::File())
+                           self->install_pack(first_of(chosen));
+                   });
 }
 
 void PackDialogs::install_pack(const juce::File& zip)

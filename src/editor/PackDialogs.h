@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/PackChooser.h"
+#include "editor/FileChooserSeam.h"
 #include "editor/PackCreator.h"
 #include "editor/PackInstaller.h"
 #include "editor/ProgressWidget.h"
@@ -25,7 +25,7 @@ public:
     // The progress panel lies over the editor; the created pack is first proposed in store_folder
     // (the desktop).
     PackDialogs(juce::Component& editor, PackCreator creator, PackInstaller installer, juce::File store_folder,
-                Report report, std::unique_ptr<PackChooser> chooser);
+                Report report, FileChooserSeam& chooser);
     // Stops a running creation and waits for it (it stops between two patches).
     ~PackDialogs();
 
@@ -45,7 +45,7 @@ private:
     const PackInstaller installer;
     const juce::File store_folder;
     const Report report;
-    std::unique_ptr<PackChooser> chooser;
+    FileChooserSeam& chooser;
     std::unique_ptr<ProgressWidget<PackResult>> running;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PackDialogs)

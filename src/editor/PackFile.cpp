@@ -1,5 +1,6 @@
 #include "editor/PackFile.h"
 
+#include "foundation/FileChecks.h"
 #include "foundation/ProductInfo.h"
 
 #include <filesystem>
@@ -18,24 +19,10 @@ juce::String pack_file_name(const juce::String& pack_name)
     return pack_name + ProductInfo::PACK_SUFFIX + ".zip";
 }
 
-namespace
-{
-std::filesystem::path to_path(const juce::File& file)
-{
-    return std::filesystem::u8path(file.getFullPathName().toStdString());
-}
-} // namespace
-
-bool is_regular_file(const juce::File& file)
-{
-    std::error_code error;
-    return file.getFullPathName().isNotEmpty() && std::filesystem::is_regular_file(to_path(file), error);
-}
-
 juce::File resolved_path(const juce::File& file)
 {
     std::error_code error;
-    const auto resolved = std::filesystem::weakly_canonical(to_path(file), error);
+    const auto resolved = std::filesystem::weakly_canonical(to_std_path(file), error);
     return error ? file : juce::File(juce::String::fromUTF8(resolved.u8string().c_str()));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileChecks.h"
+
 #include <juce_core/juce_core.h>
 
 #include <utility>
@@ -37,10 +39,6 @@ juce::String pack_name_of(const juce::File& zip);
 // itself or its parent, and free of separators of any platform, so that it can never reach out
 // of the packs folder, here or on the machine the pack goes to.
 bool is_usable_pack_name(const juce::String& name);
-
-// Whether the path names a regular file (after following links): a FIFO or a device would make
-// a reader wait for ever or read without end.
-bool is_regular_file(const juce::File& file);
 
 // The path with every link resolved, as far as it exists; where two paths really lie is told by
 // these, not by their texts.

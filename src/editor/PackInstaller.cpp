@@ -2,6 +2,7 @@
 
 #include "editor/PackEntryPath.h"
 #include "editor/PackFile.h"
+#include "foundation/FileChecks.h"
 #include "foundation/LogFile.h"
 #include "foundation/ProductInfo.h"
 
@@ -23,11 +24,6 @@ struct PlannedEntry
     juce::String relative;
     juce::int64 size;
 };
-
-std::filesystem::path to_path(const juce::File& file)
-{
-    return std::filesystem::u8path(file.getFullPathName().toStdString());
-}
 
 juce::String quoted(const juce::String& path)
 {
@@ -65,7 +61,7 @@ bool is_in_the_way(const std::filesystem::path& path, bool must_be_folder)
 // lead anywhere), and the entry must not be a folder already.
 bool has_clear_way(const juce::File& target, const juce::String& relative)
 {
-    auto path = to_path(target);
+    auto path = to_std_path(target);
     juce::StringArray levels;
     levels.addTokens(relative, "/", {});
     for (int i = 0; i < levels.size(); ++i)
@@ -150,7 +146,7 @@ juce::String move_into_place(const juce::File& staging, const juce::File& target
         const auto destination = target.getChildFile(entry.relative);
         std::error_code error;
         if (destination.getParentDirectory().createDirectory())
-            std::filesystem::rename(to_path(staging.getChildFile(entry.relative)), to_path(destination), error);
+            std::filesystem::rename(to_std_path(staging.getChildFile(entry.relative)), to_std_path(destination), error);
         else
             error = std::make_error_code(std::errc::io_error);
         if (error)
@@ -184,7 +180,7 @@ juce::String PackInstaller::check_target(const juce::File& target, const juce::S
 {
     // Resolved, so that a link in the packs folder cannot carry a pack elsewhere.
     if (resolved_path(target).getParentDirectory() != resolved_path(packs_folder) ||
-        is_in_the_way(to_path(target), true))
+        is_in_the_way(to_std_path(target), true))
         return "The pack " + quoted(path) + " can't be installed: " + quoted(target.getFullPathName()) +
                " is not a folder of the packs folder.";
     return {};

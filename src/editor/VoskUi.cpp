@@ -2,6 +2,7 @@
 
 #include "editor/FileDropLayout.h"
 #include "editor/FileExistsDialog.h"
+#include "editor/PackDialogs.h"
 #include "editor/PatchDialogs.h"
 #include "editor/WaveDisplay.h"
 #include "editor/WaveSourceBrowser.h"

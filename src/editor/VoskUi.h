@@ -13,6 +13,7 @@
 namespace vlmr
 {
 class FileExistsDialog;
+class PackDialogs;
 class PatchDialogs;
 class Selectable;
 class VoskProcessor;
@@ -75,7 +76,7 @@ public:
     // sample; a file that does not load changes nothing.
     static bool is_wave_drag(const juce::StringArray& paths);
     void drop_on_wave_part(WaveState& part, const juce::StringArray& paths);
-    // Packs cannot be installed by this editor yet: the main area refuses every drag.
+    // A pack file dropped anywhere on the editor is installed; the first path counts.
     static bool is_pack_drag(const juce::StringArray& paths);
     void drop_pack_files(const juce::StringArray& paths);
 
@@ -101,6 +102,7 @@ public:
     juce::Array<juce::File> installed_packs() const;
 
     PatchDialogs& get_patch_dialogs() noexcept { return *patch_dialogs; }
+    PackDialogs& get_pack_dialogs() noexcept { return *pack_dialogs; }
     WaveSourceBrowser& get_wave_source_browser() noexcept { return *wave_source_browser; }
     // -1 outside a tempo drag.
     double get_drag_start_bpm() const noexcept { return drag_start_bpm; }
@@ -150,6 +152,7 @@ private:
     EditorSeams seams;
     std::unique_ptr<PatchDialogs> patch_dialogs;
     std::unique_ptr<WaveSourceBrowser> wave_source_browser;
+    std::unique_ptr<PackDialogs> pack_dialogs;
     std::shared_ptr<FileExistsDialog> file_exists_dialog;
 
     JUCE_DECLARE_NON_COPYABLE(VoskUi)

@@ -1,6 +1,7 @@
 #include "editor/FileExistsDialog.h"
 #include "editor/FileUtils.h"
 #include "editor/KickExport.h"
+#include "editor/PackDialogs.h"
 #include "editor/PatchDialogs.h"
 #include "editor/PatchMenu.h"
 #include "editor/SampleDrop.h"
@@ -66,6 +67,19 @@ void VoskUi::make_seams_and_helpers()
         });
     wave_source_browser = std::make_unique<WaveSourceBrowser>(engine, *engine.param_registry(), *get_undo_manager(),
                                                               edited.settings, *seams.chooser);
+    // The pack is made in the rendered-kicks folder and first offered for the desktop.
+    juce::Component::SafePointer<VoskUi> self(this);
+    PackDialogs::Report report { [self](const juce::String& text) {
+                                    if (self != nullptr)
+                                        self->show_error_message(text);
+                                },
+                                 [self](const juce::String& text) {
+                                     if (self != nullptr)
+                                         self->show_info_message(text);
+                                 } };
+    pack_dialogs = std::make_unique<PackDialogs>(
+        *this, PackCreator(rendered_kicks_dir(), packs_dir()), PackInstaller(packs_dir()),
+        juce::File::getSpecialLocation(juce::File::userDesktopDirectory), std::move(report), *seams.chooser);
 }
 
 void VoskUi::show_file_exists_dialog(const juce::File& file, std::function<void(const juce::File&)> write)
@@ -271,8 +285,9 @@ void VoskUi::show_patch_menu()
     actions.reveal_rendered_kicks = [this] { reveal(rendered_kicks_dir()); };
     actions.open_manual = [this] { open_manual(); };
     actions.reveal_packs = [this] { reveal(packs_dir()); };
-    actions.install_pack_dialog = [] {};
-    actions.create_pack_dialog = [] {};
+    auto* packs = pack_dialogs.get();
+    actions.install_pack_dialog = [packs] { packs->install_pack_dialog(); };
+    actions.create_pack_dialog = [packs] { packs->create_pack_dialog(); };
     actions.load_patch_file = [this](const juce::File& file) {
         engine.state()->set_plugin_state_from_file(file, true, {});
     };

@@ -1,10 +1,13 @@
 #include "editor/FileDropLayout.h"
+#include "editor/PackFile.h"
+#include "editor/PackInstaller.h"
 #include "editor/SampleDrop.h"
 #include "editor/VoskUi.h"
 #include "editor/WavePartColours.h"
 #include "editor/WavePartFolders.h"
 #include "engine/PluginProcessor.h"
 #include "engine/WaveState.h"
+#include "foundation/DataFolders.h"
 #include "identifiers/SettingsKeys.h"
 #include "state/PluginParam.h"
 #include "widgets/SvgActionButton.h"
@@ -217,10 +220,20 @@ void VoskUi::connect_pack_drop()
     }
 }
 
-bool VoskUi::is_pack_drag(const juce::StringArray&)
+bool VoskUi::is_pack_drag(const juce::StringArray& paths)
 {
-    return false;
+    return ! paths.isEmpty() && juce::File::isAbsolutePath(paths[0]) && is_pack_file(juce::File(paths[0]));
 }
 
-void VoskUi::drop_pack_files(const juce::StringArray&) {}
+void VoskUi::drop_pack_files(const juce::StringArray& paths)
+{
+    if (! is_pack_drag(paths))
+        return;
+    const juce::File zip(paths[0]);
+    const auto error = PackInstaller(packs_dir()).install(zip);
+    if (error.isNotEmpty())
+        show_error_message(error);
+    else
+        show_info_message("Installed pack " + pack_name_of(zip));
+}
 } // namespace vlmr

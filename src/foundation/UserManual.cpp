@@ -12,7 +12,7 @@ namespace
 {
 // The manual's path is built inside the folder, so only its last name can lead elsewhere: a
 // link there (say, to a program) is refused rather than followed.
-bool is_regular_file(const juce::File& file)
+bool is_regular_file_itself(const juce::File& file)
 {
     struct stat info
     {};
@@ -34,7 +34,7 @@ juce::File user_manual_file()
 juce::String open_user_manual(Launcher& launcher)
 {
     const auto manual = user_manual_file();
-    if (! is_regular_file(manual))
+    if (! is_regular_file_itself(manual))
         return {};
     return launcher.open(manual.getFullPathName());
 }

@@ -1,5 +1,7 @@
 #include "state/PatchFile.h"
 
+#include "foundation/FileChecks.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -10,11 +12,6 @@ namespace
 {
 // Large enough for a typical patch in one system write.
 constexpr size_t write_buffer_bytes = 16384;
-
-std::filesystem::path to_path(const juce::File& file)
-{
-    return std::filesystem::u8path(file.getFullPathName().toStdString());
-}
 } // namespace
 
 juce::String patch_name_from_path(const juce::String& full_path)
@@ -29,8 +26,7 @@ juce::String patch_name_from_path(const juce::String& full_path)
 bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
 {
     // Regular files only: opening a FIFO would wait for a writer, a device could read for ever.
-    std::error_code error;
-    if (! file.existsAsFile() || ! std::filesystem::is_regular_file(to_path(file), error))
+    if (! is_regular_file(file))
         return false;
     juce::FileInputStream in(file);
     if (! in.openedOk())
@@ -69,7 +65,7 @@ juce::Result replace_file_safely(const juce::File& file, const juce::MemoryBlock
         // A rename within one folder replaces the old file in one step: there is never a
         // moment without a whole patch under its name.
         std::error_code error;
-        std::filesystem::rename(to_path(temporary), to_path(file), error);
+        std::filesystem::rename(to_std_path(temporary), to_std_path(file), error);
         if (error)
             result = juce::Result::fail(error.message());
     }

@@ -13,23 +13,24 @@ namespace
 {
 
 // Answers the dialogs' choosers in the user's place, when the test says so.
-struct AnsweringChooser final : PackChooser
+struct AnsweringChooser final : FileChooserSeam
 {
-    void choose(const Request& request, Answer answer) override
+    void choose(const FileChooserRequest& request, Answer answer) override
     {
         requests.push_back(request);
         pending = std::move(answer);
     }
 
+    // An empty file cancels.
     void answer(const juce::File& chosen)
     {
         ASSERT_TRUE(pending != nullptr);
         auto answer_now = std::move(pending);
         pending = nullptr;
-        answer_now(chosen);
+        answer_now(chosen == juce::File() ? juce::Array<juce::File>() : juce::Array<juce::File> { chosen });
     }
 
-    std::vector<Request> requests;
+    std::vector<FileChooserRequest> requests;
     Answer pending;
 };
 
@@ -47,13 +48,11 @@ protected:
             patch.appendChild(juce::ValueTree(StateIds::PARTS), nullptr);
             EXPECT_EQ(save_tree_to_file(patch, folder.getChildFile(name + juce::String(".Brimvale"))), "");
         }
-        auto owned_chooser = std::make_unique<AnsweringChooser>();
-        chooser = owned_chooser.get();
         dialogs = std::make_unique<PackDialogs>(
             editor, PackCreator(root.getChildFile("Rendered Kicks"), packs), PackInstaller(packs), desktop,
             PackDialogs::Report { [this](const juce::String& text) { reports.add("error: " + text); },
                                   [this](const juce::String& text) { reports.add("info: " + text); } },
-            std::move(owned_chooser));
+            *chooser);
     }
     ~PackDialogsFixture() override
     {
@@ -78,7 +77,7 @@ protected:
     const juce::File made_zip { root.getChildFile("Rendered Kicks/Kicks_BrimvalePack.zip") };
     juce::Component editor;
     juce::StringArray reports;
-    AnsweringChooser* chooser = nullptr;
+    std::unique_ptr<AnsweringChooser> chooser = std::make_unique<AnsweringChooser>();
     std::unique_ptr<PackDialogs> dialogs;
 };
 
@@ -87,7 +86,7 @@ TEST_F(PackDialogsFixture, CreatesThePackBehindThePanelAndStoresItWhereTheUserSa
     dialogs->create_pack_dialog();
     ASSERT_EQ(chooser->requests.size(), 1u);
     EXPECT_EQ(chooser->requests[0].title, "Select a directory containing the presets.");
-    EXPECT_EQ(chooser->requests[0].mode, PackChooser::Mode::open_folder);
+    EXPECT_EQ(chooser->requests[0].mode, FileChooserRequest::Mode::open_folder);
 
     chooser->answer(folder);
     EXPECT_TRUE(dialogs->is_creating());
@@ -97,7 +96,7 @@ TEST_F(PackDialogsFixture, CreatesThePackBehindThePanelAndStoresItWhereTheUserSa
     EXPECT_EQ(editor.getNumChildComponents(), 0);
     EXPECT_EQ(chooser->requests[1].title, "Select a location to store the pack.");
     EXPECT_EQ(chooser->requests[1].start, desktop.getChildFile("Kicks_BrimvalePack.zip"));
-    EXPECT_EQ(chooser->requests[1].mode, PackChooser::Mode::save_file);
+    EXPECT_EQ(chooser->requests[1].mode, FileChooserRequest::Mode::save_file);
 
     const auto target = desktop.getChildFile("Mine.zip");
     target.replaceWithText("an older file");
@@ -152,7 +151,7 @@ TEST_F(PackDialogsFixture, InstallsTheChosenPackAndReportsEitherOutcome)
 
     dialogs->install_pack_dialog();
     EXPECT_EQ(chooser->requests.back().title, "Select the BrimvalePack file.");
-    EXPECT_EQ(chooser->requests.back().mode, PackChooser::Mode::open_file);
+    EXPECT_EQ(chooser->requests.back().mode, FileChooserRequest::Mode::open_file);
     chooser->answer(made_zip);
     EXPECT_EQ(reports, juce::StringArray("info: Installed pack - access via main patch menu."));
     EXPECT_TRUE(packs.getChildFile("Kicks/Patches/Kick A.Brimvale").existsAsFile());
@@ -171,16 +170,14 @@ TEST_F(PackDialogsFixture, NothingIsTouchedOnceTheDialogsAreGone)
     dialogs->create_pack_dialog();
     auto late_answer = std::move(chooser->pending);
     dialogs.reset();
-    late_answer(folder);
+    late_answer({ folder });
     test::pump_messages(200);
 
-    auto owned_chooser = std::make_unique<AnsweringChooser>();
-    chooser = owned_chooser.get();
     dialogs = std::make_unique<PackDialogs>(
         editor, PackCreator(root.getChildFile("Rendered Kicks"), packs), PackInstaller(packs), desktop,
         PackDialogs::Report { [this](const juce::String& text) { reports.add(text); },
                               [this](const juce::String& text) { reports.add(text); } },
-        std::move(owned_chooser));
+        *chooser);
     dialogs->create_pack_dialog();
     chooser->answer(folder);
     dialogs.reset();

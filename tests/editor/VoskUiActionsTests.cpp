@@ -1,3 +1,5 @@
+#include "PackTestSupport.h"
+
 #include "editor/PatchDialogs.h"
 #include "editor/VoskUi.h"
 #include "editor/WaveDisplay.h"
@@ -5,6 +7,7 @@
 #include "engine/InstanceRig.h"
 #include "foundation/DataFolders.h"
 #include "foundation/LogFile.h"
+#include "foundation/UserMessage.h"
 #include "identifiers/SettingsKeys.h"
 #include "state/ParamRegistry.h"
 #include "state/PluginParam.h"
@@ -254,6 +257,29 @@ TEST_F(VoskUiActionsTest, PatchArrowsStepThroughTheFactoryFolder)
     EXPECT_TRUE(juce::File(after).existsAsFile());
     mouse_down("patch_prev");
     EXPECT_TRUE(juce::File(rig.model().the_state->loaded_patch_file).existsAsFile());
+}
+
+TEST_F(VoskUiActionsTest, APackDroppedOnTheEditorInstallsTheFirstPathAndSaysWhichPack)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("drops");
+    folder.createDirectory();
+    const auto first = folder.getChildFile("Lowend_BrimvalePack.ZIP");
+    const auto second = folder.getChildFile("Other_BrimvalePack.zip");
+    for (const auto& zip : { first, second })
+    {
+        const auto bytes = test::make_zip({ { "Patches/Deep.Brimvale", "patch" } });
+        ASSERT_TRUE(zip.replaceWithData(bytes.getData(), bytes.getSize()));
+    }
+    const juce::StringArray dropped { first.getFullPathName(), second.getFullPathName() };
+    ASSERT_TRUE(VoskUi::is_pack_drag(dropped));
+    EXPECT_FALSE(VoskUi::is_pack_drag({ folder.getChildFile("Lowend.wav").getFullPathName() }));
+
+    editor->drop_pack_files(dropped);
+    EXPECT_EQ(rig.processor->user_message->get_impl()->get_info_text(), "Installed pack Lowend");
+    EXPECT_TRUE(packs_dir().getChildFile("Lowend/Patches/Deep.Brimvale").existsAsFile());
+    EXPECT_FALSE(packs_dir().getChildFile("Other").exists());
+    packs_dir().deleteRecursively();
+    folder.deleteRecursively();
 }
 
 } // namespace
