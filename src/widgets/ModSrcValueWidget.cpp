@@ -8,17 +8,12 @@ ModSrcValueWidget::ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<IMo
     : Layoutable(owner_editor, *this),
       source(std::move(mod_source))
 {
-    startTimer(poll_interval_ms);
+    start_polling();
 }
 
 ModSrcValueWidget::~ModSrcValueWidget()
 {
-    stopTimer();
-}
-
-void ModSrcValueWidget::timerCallback()
-{
-    poll();
+    stop_polling();
 }
 
 void ModSrcValueWidget::poll()

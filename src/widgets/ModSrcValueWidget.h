@@ -2,6 +2,7 @@
 
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
+#include "widgets/PollTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,7 +15,7 @@ class IModSrc;
 // A bar showing a modulation source's current output: from the left for a unipolar source,
 // from the centre for a bipolar one. Polls every 33 ms and repaints only when the value moved.
 // Message thread only; the source's value is read through its own thread-safe getter.
-class ModSrcValueWidget : public juce::Component, public Layoutable, private juce::Timer
+class ModSrcValueWidget : public juce::Component, public Layoutable, private PollTicker::Client
 {
 public:
     // source may be empty: the widget then shows nothing.
@@ -22,15 +23,12 @@ public:
     ~ModSrcValueWidget() override;
 
     void paint(juce::Graphics& g) override;
-    // One poll; the timer calls it.
-    void poll();
+    // One poll; the shared ticker calls it.
+    void poll() override;
 
     NamedColour bar_clr { "mod_src_value" };
 
 private:
-    void timerCallback() override;
-
-    static constexpr int poll_interval_ms = 33;
     // No source gives this value, so the first poll always paints.
     static constexpr float never_painted = -666.6f;
 

@@ -28,7 +28,7 @@ SliderWidget::SliderWidget(PluginUi* owner_editor, const std::shared_ptr<ISlider
 
 SliderWidget::~SliderWidget()
 {
-    stopTimer();
+    stop_polling();
 }
 
 void SliderWidget::set_style(std::shared_ptr<ISliderStyle> new_style)
@@ -48,7 +48,7 @@ void SliderWidget::bind(std::shared_ptr<PluginParam> new_param, VlmrUndoManager*
         syncer = std::make_shared<SliderSyncer>(new_param->value, *this, undo);
     }
     param = std::move(new_param);
-    startTimer(poll_interval_ms);
+    start_polling();
 }
 
 bool SliderWidget::is_bipolar() const
@@ -90,7 +90,7 @@ void SliderWidget::paint(juce::Graphics& g)
 }
 
 // Idle widgets only compare two floats: nothing is painted unless what shows has changed.
-void SliderWidget::timerCallback()
+void SliderWidget::poll()
 {
     const auto [value01, modulated] = shown_values();
     if (value01 != last_value || modulated != last_modulated)

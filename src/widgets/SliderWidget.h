@@ -4,6 +4,7 @@
 #include "uikit/NamedColour.h"
 #include "uikit/Syncable.h"
 #include "widgets/ISliderStyle.h"
+#include "widgets/PollTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,7 +20,7 @@ class SliderSyncer;
 // modulated value (value plus the global modulation offset), which a 33 ms poll repaints when
 // either changed, so host automation and modulation show without any notification. Message
 // thread only; the parameter's value and offset are atomics read without a lock.
-class SliderWidget : public juce::Slider, public Layoutable, public Syncable, private juce::Timer
+class SliderWidget : public juce::Slider, public Layoutable, public Syncable, private PollTicker::Client
 {
 public:
     // style may be empty; a non-empty one is cloned, so a prototype can serve many widgets.
@@ -63,7 +64,7 @@ public:
     // Not drawn here: the owner's caption reads it.
     NamedColour selected_text_clr { "slider_selected_text" };
 
-    static constexpr int poll_interval_ms = 33;
+    static constexpr int poll_interval_ms = PollTicker::interval_ms;
 
 private:
     struct Shown
@@ -72,7 +73,7 @@ private:
         float modulated;
     };
     Shown shown_values() const;
-    void timerCallback() override;
+    void poll() override;
 
     // Declared in this order so that destruction releases the syncer first (it detaches from
     // this slider), then the parameter, then the style.
