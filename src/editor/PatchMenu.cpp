@@ -1,6 +1,7 @@
 #include "editor/PatchMenu.h"
 
 #include "editor/FileUtils.h"
+#include "editor/MenuSeparators.h"
 #include "foundation/DataFolders.h"
 #include "widgets/LookAndFeel.h"
 
@@ -10,17 +11,6 @@ namespace vlmr::PatchMenu
 namespace
 {
 const juce::String patch_extension = ".Brimvale";
-
-// A separator only after an item, never two in a row.
-void add_separator(juce::PopupMenu& menu)
-{
-    juce::PopupMenu::MenuItemIterator items(menu);
-    const juce::PopupMenu::Item* last = nullptr;
-    while (items.next())
-        last = &items.getItem();
-    if (last != nullptr && ! last->isSeparator)
-        menu.addSeparator();
-}
 
 void add_action(juce::PopupMenu& menu, const juce::String& text, const std::function<void()>& action)
 {
@@ -68,22 +58,22 @@ juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<juce::F
     add_action(menu, "SAVE", actions.save);
     add_action(menu, "LOAD PATCH ...", actions.load_patch_dialog);
     add_action(menu, "SAVE PATCH AS ...", actions.save_patch_as_dialog);
-    add_separator(menu);
+    add_separator_after_item(menu);
     add_action(menu, "INIT PATCH", actions.load_init_patch);
-    add_separator(menu);
+    add_separator_after_item(menu);
     add_action(menu, "REVEAL USER PATCH DIR", actions.reveal_user_patches);
     add_action(menu, "REVEAL RENDERED KICKS DIR", actions.reveal_rendered_kicks);
     add_action(menu, "OPEN MANUAL", actions.open_manual);
-    add_separator(menu);
+    add_separator_after_item(menu);
     if (! installed_packs.isEmpty())
         add_action(menu, "REVEAL PACKS DIR", actions.reveal_packs);
     add_action(menu, "INSTALL PACK ...", actions.install_pack_dialog);
     add_action(menu, "CREATE PACK ...", actions.create_pack_dialog);
     if (! installed_packs.isEmpty())
-        add_separator(menu);
+        add_separator_after_item(menu);
     for (const auto& pack : installed_packs)
         add_folder_submenu(menu, pack.getFileName(), pack.getChildFile("Patches"), actions.load_patch_file);
-    add_separator(menu);
+    add_separator_after_item(menu);
     for (const auto& path : list_subfolders_sorted(factory_patches_dir()))
     {
         const juce::File folder(path);

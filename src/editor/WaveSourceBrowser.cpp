@@ -1,6 +1,7 @@
 #include "editor/WaveSourceBrowser.h"
 
 #include "editor/FileUtils.h"
+#include "editor/MenuSeparators.h"
 #include "engine/EngineSurface.h"
 #include "engine/WaveState.h"
 #include "foundation/DataFolders.h"
@@ -10,7 +11,6 @@
 #include "state/PluginParam.h"
 #include "state/VlmrUndoManager.h"
 #include "widgets/LookAndFeel.h"
-
 
 namespace vlmr
 {
@@ -23,16 +23,6 @@ namespace
 constexpr double zoom_room_samples = 1000.0;
 // Below this a sample counts as silent for the automatic zoom.
 constexpr float audible_threshold = 1e-20f;
-
-void add_separator(juce::PopupMenu& menu)
-{
-    juce::PopupMenu::MenuItemIterator items(menu);
-    const juce::PopupMenu::Item* last = nullptr;
-    while (items.next())
-        last = &items.getItem();
-    if (last != nullptr && ! last->isSeparator)
-        menu.addSeparator();
-}
 
 juce::StringArray sorted_audio_files(const juce::File& folder)
 {
@@ -104,13 +94,13 @@ void WaveSourceBrowser::add_folder_items(juce::PopupMenu& menu, const std::share
             if (self != nullptr)
                 self->reset_folder_history();
         });
-        add_separator(menu);
+        add_separator_after_item(menu);
     }
     juce::StringArray shown;
     for (int i = 0; i < folders.size(); ++i)
     {
         if (i == factory_count)
-            add_separator(menu);
+            add_separator_after_item(menu);
         const auto& folder = folders[i];
         if (! juce::File::isAbsolutePath(folder) || ! juce::File(folder).isDirectory())
             continue;
@@ -141,10 +131,10 @@ juce::PopupMenu WaveSourceBrowser::build_burger_menu(int part, const juce::Array
         if (self != nullptr)
             self->init_wave_part(part);
     });
-    add_separator(menu);
+    add_separator_after_item(menu);
     add_folder_items(menu, wave);
     if (! installed_packs.isEmpty())
-        add_separator(menu);
+        add_separator_after_item(menu);
     for (const auto& pack : installed_packs)
     {
         const auto folder = pack.getChildFile("Samples").getChildFile(part_names[part]).getFullPathName();
