@@ -130,6 +130,7 @@ private:
     void wire_wave_parts();
     void wire_solo(int part);
     void on_solo_changed(int part);
+    void end_solo_click();
     void reset_other_solos(int part);
     void colour_wave_part(int part);
     void set_colour(const juce::String& widget_id, const juce::String& attribute, const juce::String& colour_name);
@@ -143,6 +144,8 @@ private:
 
     // The part whose solo click is under way and should end the other solos; 0 for none.
     int exclusive_solo_part = 0;
+    // The part whose solo that click has changed, waiting for the mouse-up; 0 for none.
+    int solo_click_changed_part = 0;
     // The three mutes, then the three solos, as the panels show them.
     using MuteSolo = std::array<bool, 2 * num_parts>;
     MuteSolo current_mute_solo() const;

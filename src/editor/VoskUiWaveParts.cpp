@@ -10,8 +10,11 @@
 #include "foundation/DataFolders.h"
 #include "identifiers/SettingsKeys.h"
 #include "state/PluginParam.h"
+#include "state/VlmrUndoManager.h"
 #include "widgets/SvgActionButton.h"
 #include "widgets/TextLabel.h"
+
+#include <utility>
 
 namespace vlmr
 {
@@ -60,7 +63,7 @@ void VoskUi::wire_solo(int part)
                                       [this, part](const juce::MouseEvent& e) { make_solo_exclusive(part, e.mods); });
         // A press that ends away from the switch toggles nothing and must not end other solos
         // later.
-        solo_mouse._on_mouse_up.connect(*this, [this] { exclusive_solo_part = 0; });
+        solo_mouse._on_mouse_up.connect(*this, [this] { end_solo_click(); });
     }
     engine.solo_param(part - 1)->value->_on_value01_changed.connect_on_message_thread(
         *this, [this, part](float) { on_solo_changed(part); });
@@ -120,8 +123,11 @@ void VoskUi::set_colour(const juce::String& widget_id, const juce::String& attri
 }
 
 // The decision is taken at the mouse-down, where the modifiers are known; the other solos end
-// when the click changes this solo, inside the click's own undo step, so that one undo restores
-// every solo as it was before the click.
+// once the click has changed this solo, inside the click's own undo step, so that one undo
+// restores every solo as it was before the click. They end at the mouse-up, after the button's
+// own handling: the change notice itself arrives while the framework holds the clicked
+// parameter's listener lock, and changing another parameter there would take two such locks in
+// either order.
 void VoskUi::make_solo_exclusive(int part, juce::ModifierKeys mods)
 {
     exclusive_solo_part = combines_solos(mods) ? 0 : part;
@@ -132,7 +138,18 @@ void VoskUi::on_solo_changed(int part)
     if (exclusive_solo_part != part)
         return;
     exclusive_solo_part = 0;
+    solo_click_changed_part = part;
+}
+
+void VoskUi::end_solo_click()
+{
+    exclusive_solo_part = 0;
+    const int part = std::exchange(solo_click_changed_part, 0);
+    if (part == 0)
+        return;
     reset_other_solos(part);
+    // Into the click's step now, before anything else can open a new one.
+    get_undo_manager()->end_transaction();
 }
 
 void VoskUi::reset_other_solos(int part)
