@@ -19,7 +19,7 @@ namespace vlmr
 {
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double kick_rate = 48000.0;
 
 // A decaying 45 Hz sine long enough for the longest kick, written by the benchmark itself.
 juce::File write_long_tail(const juce::File& folder)
@@ -27,11 +27,11 @@ juce::File write_long_tail(const juce::File& folder)
     const auto file = folder.getChildFile("long_tail.wav");
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(new juce::FileOutputStream(file), rate, 1, 24, {}, 0));
-    juce::AudioBuffer<float> tail(1, static_cast<int>(8.0 * rate));
+        wav.createWriterFor(new juce::FileOutputStream(file), kick_rate, 1, 24, {}, 0));
+    juce::AudioBuffer<float> tail(1, static_cast<int>(8.0 * kick_rate));
     for (int i = 0; i < tail.getNumSamples(); ++i)
     {
-        const double t = i / rate;
+        const double t = i / kick_rate;
         tail.setSample(
             0, i, static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 45.0 * t) * std::exp(-0.3 * t)));
     }
@@ -57,8 +57,8 @@ struct LongKick
         setenv("XDG_CONFIG_HOME", folder.getChildFile("config").getFullPathName().toRawUTF8(), 1);
         setenv("XDG_DATA_HOME", folder.getChildFile("data").getFullPathName().toRawUTF8(), 1);
         processor = std::make_unique<VoskProcessor>();
-        processor->setRateAndBufferSizeDetails(rate, 256);
-        processor->prepareToPlay(rate, 256);
+        processor->setRateAndBufferSizeDetails(kick_rate, 256);
+        processor->prepareToPlay(kick_rate, 256);
         surface = std::make_unique<EngineSurface>(*processor);
         surface->wave_part(2)->load_file(write_long_tail(folder).getFullPathName());
         auto& registry = *processor->model->param_registry;

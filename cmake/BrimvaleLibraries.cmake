@@ -43,6 +43,12 @@ set_target_properties(brimvale_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 set(BRIMVALE_LAYER_ROOT "${CMAKE_BINARY_DIR}/layers")
 
+# JUCE's module headers are most of what the compiler reads for any source of ours, so the
+# sources of a target are compiled a batch at a time, each batch reading those headers once.
+function(brimvale_compile_in_batches target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # brimvale_add_layer(folder [lower libraries...]): the library brimvale_<folder> from every
 # source of src/<folder>, with an include root that exposes src/<folder> alone. A folder of
 # headers only makes an interface library.
@@ -61,6 +67,7 @@ function(brimvale_add_layer folder)
         target_include_directories(${target} PUBLIC "${root}")
         target_link_libraries(${target} PUBLIC ${ARGN} brimvale_juce PRIVATE brimvale_warnings)
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        brimvale_compile_in_batches(${target})
     else()
         add_library(${target} INTERFACE ${headers})
         target_include_directories(${target} INTERFACE "${root}")

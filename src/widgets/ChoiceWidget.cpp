@@ -1,13 +1,12 @@
 #include "widgets/ChoiceWidget.h"
 
 #include "state/PluginParam.h"
+#include "widgets/WidgetText.h"
 
 namespace vlmr
 {
 namespace
 {
-constexpr float min_font_height = 2.0f;
-constexpr int max_text_lines = 10;
 constexpr int menu_items_per_editor_height = 30;
 } // namespace
 

@@ -1,15 +1,10 @@
 #include "widgets/TextActionButton.h"
 
 #include "widgets/ButtonLook.h"
+#include "widgets/WidgetText.h"
 
 namespace vlmr
 {
-namespace
-{
-constexpr float min_font_height = 2.0f;
-constexpr int max_text_lines = 10;
-} // namespace
-
 TextActionButton::TextActionButton(PluginUi* owner_editor, const juce::String& initial_text)
     : Layoutable(owner_editor, *this),
       SyncableButton(*this, *this),

@@ -2,12 +2,12 @@
 
 #include "foundation/SafeEmitter.h"
 #include "widgets/ButtonLook.h"
+#include "widgets/WidgetText.h"
 
 namespace vlmr
 {
 namespace
 {
-constexpr float min_font_height = 2.0f;
 constexpr int max_label_lines = 2;
 const juce::Colour edit_highlight { 0x33ffffffu };
 

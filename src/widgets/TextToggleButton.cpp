@@ -3,13 +3,12 @@
 #include "foundation/SafeEmitter.h"
 #include "widgets/ButtonLook.h"
 #include "widgets/TextLabel.h"
+#include "widgets/WidgetText.h"
 
 namespace vlmr
 {
 namespace
 {
-constexpr float min_font_height = 2.0f;
-constexpr int max_text_lines = 10;
 constexpr float circle_text_gap = 2.0f;
 constexpr float underline_extra_width = 0.1f;
 } // namespace

@@ -67,7 +67,6 @@ juce::StringArray macro_names()
         "BODY_SLIDER",  "TAIL_SLIDER",  "ZOOM_SLIDER", "CURVE_SLIDER",        "PUNCH_PROTECT",       "PATCH_NAME"
     };
 }
-} // namespace
 
 TEST_F(LayoutDefinitionTest, BuildsBothKitsWithoutASingleErrorLine)
 {
@@ -159,4 +158,5 @@ TEST_F(LayoutDefinitionTest, BuildsTheFileExistsDialog)
               dialog.get("cancel")->getParentComponent());
     EXPECT_EQ(dialog.get("wave_display"), nullptr);
 }
+} // namespace
 } // namespace vlmr

@@ -1,4 +1,5 @@
 #include "PackTestSupport.h"
+#include "support/FactoryPatchesEnvironment.h"
 
 #include "editor/PackCreator.h"
 #include "editor/PackInstaller.h"
@@ -25,7 +26,6 @@ namespace vlmr
 namespace
 {
 
-const auto* const factory_patches = testing::AddGlobalTestEnvironment(new test::FactoryPatchesEnvironment);
 
 const juce::Identifier plugin_type { "Brimvale_Plugin" };
 const juce::Identifier part_ids[] { WaveIds::WAVE_1, WaveIds::WAVE_2, WaveIds::WAVE_3 };
@@ -76,7 +76,7 @@ struct WavContent
     juce::Array<float> samples;
 };
 
-WavContent read_wav(const juce::File& file)
+WavContent read_pack_sample(const juce::File& file)
 {
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
@@ -177,7 +177,7 @@ TEST_F(PackRoundTrip, EveryPatchAndSampleComesBackFromTheInstalledPack)
                 continue;
             const auto sample = creator().installed_sample("Kicks", part, patch_name_from_path(copy));
             source.setProperty(WaveIds::file_path, sample.getFullPathName(), nullptr);
-            const auto wav = read_wav(sample);
+            const auto wav = read_pack_sample(sample);
             EXPECT_EQ(wav.rate, static_cast<double>(source[WaveIds::src_sample_rate]));
             EXPECT_EQ(wav.channels, 1u);
             EXPECT_EQ(wav.bits, 32u);

@@ -1,4 +1,5 @@
 #include "editor/PluginUi.h"
+#include "support/FactoryPatchesEnvironment.h"
 #include "engine/VoskProcessor.h"
 #include "foundation/LogFile.h"
 #include "foundation/Receiver.h"
@@ -18,13 +19,6 @@ namespace vlmr
 {
 namespace
 {
-class FactoryPatchesEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { ASSERT_TRUE(test::install_factory_patches()); }
-};
-const auto* const factory_patches = testing::AddGlobalTestEnvironment(new FactoryPatchesEnvironment);
-
 // The shell with only its root layout, as the product editor sets it up, without a layout build:
 // the size rules depend on nothing else.
 class BareShell : public PluginUi

@@ -35,7 +35,6 @@ namespace vlmr
 {
 namespace
 {
-const auto* const factory_patches = testing::AddGlobalTestEnvironment(new test::FactoryPatchesEnvironment);
 
 juce::MouseEvent mouse_event(juce::Component& c, juce::ModifierKeys mods)
 {

@@ -1,4 +1,5 @@
 #include "WaveDisplayRig.h"
+#include "support/FactoryPatchesEnvironment.h"
 #include "editor/TimeRuler.h"
 #include "editor/WaveMapping.h"
 #include "engine/SamplePlayback.h"
@@ -94,7 +95,6 @@ TEST(WaveDisplayMapping, FadeShapeRunsThroughZeroHalfAndOne)
     EXPECT_NEAR(fade_shape(1.0f), 1.0f, 1e-6f);
 }
 
-const auto* const factory_patches = testing::AddGlobalTestEnvironment(new test::FactoryPatchesEnvironment);
 
 using test::part_argb;
 

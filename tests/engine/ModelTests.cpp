@@ -27,9 +27,6 @@ namespace vlmr::test
 namespace
 {
 
-[[maybe_unused]] testing::Environment* const factory_patches =
-    testing::AddGlobalTestEnvironment(new FactoryPatchesEnvironment);
-
 juce::StringArray child_types(const juce::ValueTree& tree)
 {
     juce::StringArray types;

@@ -1,4 +1,5 @@
 #include "modulation/VoskCurve.h"
+#include "support/LogLines.h"
 
 #include "foundation/LogFile.h"
 #include "state/VlmrUndoManager.h"
@@ -12,20 +13,12 @@ namespace vlmr
 {
 namespace
 {
+using test::count_in_log;
 
 using Point = VoskCurve::Point;
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
-
-int count_in_log(const juce::String& text)
-{
-    const auto log = LogFile::location().loadFileAsString();
-    int count = 0;
-    for (int at = log.indexOf(text); at >= 0; at = log.indexOf(at + 1, text))
-        ++count;
-    return count;
-}
+constexpr float not_a_number = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinite = std::numeric_limits<float>::infinity();
 
 class VoskCurveTest : public testing::Test
 {
@@ -167,7 +160,7 @@ TEST_F(VoskCurveTest, MakePointLimitsAndTreatsNaNAsMissing)
     };
     const Case cases[] = {
         { 0.5f, 0.5f, 0.5f, 0.5f }, { -1.0f, -2.0f, 0.0f, -1.0f }, { 2000.0f, 2.0f, 1000.0f, 1.0f },
-        { nan, nan, 0.0f, 0.0f },   { inf, -inf, 1000.0f, -1.0f }, { -inf, inf, 0.0f, 1.0f },
+        { not_a_number, not_a_number, 0.0f, 0.0f },   { infinite, -infinite, 1000.0f, -1.0f }, { -infinite, infinite, 0.0f, 1.0f },
     };
     for (const auto& c : cases)
     {
@@ -175,7 +168,7 @@ TEST_F(VoskCurveTest, MakePointLimitsAndTreatsNaNAsMissing)
         EXPECT_EQ(p.t, c.expected_t);
         EXPECT_EQ(p.v, c.expected_v);
     }
-    curve.add_point({ nan, inf });
+    curve.add_point({ not_a_number, infinite });
     EXPECT_EQ(curve.get_tree().getChild(0)[CurveIds::t], juce::var(0.0));
     EXPECT_EQ(curve.get_tree().getChild(0)[CurveIds::v], juce::var(1.0));
 }

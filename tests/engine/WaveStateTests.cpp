@@ -1,4 +1,5 @@
 #include "engine/WaveState.h"
+#include "support/LogLines.h"
 
 #include "SineMp3.h"
 #include "engine/SampleFile.h"
@@ -20,6 +21,7 @@ namespace vlmr
 {
 namespace
 {
+using test::count_in_log;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -41,15 +43,6 @@ float peak_of(const juce::Array<float>& samples)
     for (float x : samples)
         peak = juce::jmax(peak, std::abs(x));
     return peak;
-}
-
-int count_in_log(const juce::String& text)
-{
-    const auto log = LogFile::location().loadFileAsString();
-    int count = 0;
-    for (int at = log.indexOf(text); at >= 0; at = log.indexOf(at + 1, text))
-        ++count;
-    return count;
 }
 
 class WaveStateTest : public testing::Test

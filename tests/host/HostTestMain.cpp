@@ -8,7 +8,6 @@ int main(int argc, char** argv)
 {
     vlmr::test::isolate_home();
     testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new vlmr::test::FactoryPatchesEnvironment);
     const juce::ScopedJuceInitialiser_GUI juce_runtime;
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "ModTestRig.h"
+#include "SubBlock.h"
 #include "foundation/AllocationCounter.h"
 #include "identifiers/StateIds.h"
 #include "state/HostParameterFixture.h"
@@ -15,7 +16,6 @@ namespace vlmr::test
 namespace
 {
 
-constexpr int sub_block = 256;
 constexpr int voices_in_use = 4;
 
 // The instance's modulation objects, and an audio thread that drives them the way the

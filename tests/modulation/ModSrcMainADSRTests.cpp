@@ -1,4 +1,5 @@
 #include "ModStateRig.h"
+#include "SubBlock.h"
 #include "foundation/AllocationCounter.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcMainADSR.h"
@@ -11,7 +12,6 @@ namespace vlmr::test
 namespace
 {
 
-constexpr int sub_block = 256;
 const juce::StringArray setting_ids { "A", "D", "S", "R", "ratio_a", "ratio_dr", "adsr_amt" };
 
 // Drives voices and sources in the order the synthesiser does: note start with its two short

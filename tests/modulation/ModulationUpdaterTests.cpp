@@ -25,7 +25,7 @@ protected:
     ModStateRig rig;
 };
 
-struct SumCase
+struct OffsetSumCase
 {
     std::vector<float> source_values;
     std::vector<double> depths;
@@ -34,7 +34,7 @@ struct SumCase
 
 TEST_F(ModulationUpdaterTest, GlobalOffsetIsTheSumOfDepthTimesSourceValue)
 {
-    const SumCase cases[] = {
+    const OffsetSumCase cases[] = {
         { {}, {}, 0.0f },
         { { 1.0f, 1.0f }, { 0.8, 0.7 }, 1.5f }, // not clamped
         { { 0.25f }, { -1.0 }, -0.25f },

@@ -1,4 +1,5 @@
 #include "CurveRig.h"
+#include "SubBlock.h"
 #include "foundation/AllocationCounter.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcRegistry.h"
@@ -13,7 +14,6 @@ namespace vlmr::test
 namespace
 {
 
-constexpr int sub_block = 256;
 
 class VoskCurveModSrcTest : public testing::Test
 {

@@ -92,7 +92,6 @@ const juce::StringArray automatable_ids { "crv_cutoff",   "crv_dirt",     "crv_g
                                           "wave_1_phase", "wave_1_pitch", "wave_2_gain", "wave_2_offset",
                                           "wave_2_phase", "wave_2_pitch", "wave_3_gain", "wave_3_offset",
                                           "wave_3_phase", "wave_3_pitch" };
-} // namespace
 
 TEST_F(HostParameterLayoutTest, PublishesTheHostDefinitionsInCodePointOrderOfTheirIds)
 {
@@ -210,4 +209,5 @@ TEST_F(HostParameterLayoutTest, TextToValueReadsTheLeadingNumber)
     EXPECT_NEAR(as_host_sees(param("wave_1_gain")).getValueForText("-12 dB"), 0.5f, 1e-5);
 }
 
+} // namespace
 } // namespace vlmr::test

@@ -49,7 +49,6 @@ protected:
 
     static juce::String log_text() { return LogFile::location().loadFileAsString(); }
 };
-} // namespace
 
 TEST_F(VlmrUndoManagerTest, EachTransactionUndoesAsOneNamedStep)
 {
@@ -151,4 +150,5 @@ TEST_F(VlmrUndoManagerTest, KeepsAtLeastFiveHundredTransactionsAndDropsBeyondThi
     EXPECT_EQ(fill(3500, 10), 3000);
 }
 
+} // namespace
 } // namespace vlmr::test

@@ -80,7 +80,6 @@ protected:
     UiKit kit { "k" };
     std::unique_ptr<LayoutReader> reader;
 };
-} // namespace
 
 TEST_F(LayoutReaderTest, ReportsFaultsOfTheTextWithTheLineTheReaderSawAndGoesOn)
 {
@@ -262,4 +261,5 @@ TEST_F(LayoutReaderTest, ReadsCrLfAndLfTextsAlike)
     EXPECT_FLOAT_EQ(kit.get_layoutable("v")->params.W, 3.0f);
     EXPECT_EQ(count_of("ERROR"), 0);
 }
+} // namespace
 } // namespace vlmr

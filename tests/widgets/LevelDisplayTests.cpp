@@ -11,7 +11,7 @@ namespace vlmr
 {
 namespace
 {
-constexpr juce::uint32 active = 0xff00ff00;
+constexpr juce::uint32 active_colour = 0xff00ff00;
 constexpr juce::uint32 inactive = 0xff0000ff;
 constexpr juce::uint32 hot = 0xff808000;
 constexpr juce::uint32 clipped = 0xffff0000;
@@ -24,7 +24,7 @@ struct LevelDisplayTest : testing::Test
     LevelDisplayTest()
     {
         auto& registry = ColourRegistry::shared();
-        registry.set("lvl_active", active);
+        registry.set("lvl_active", active_colour);
         registry.set("lvl_inactive", inactive);
         registry.set("lvl_hot", hot);
         registry.set("lvl_clipped", clipped);
@@ -84,7 +84,7 @@ TEST_F(LevelDisplayTest, LightsLedsUpToTheLevelWithTheHotZoneAndClipColours)
             const bool is_lit = i < c.lit;
             juce::uint32 expected = is_hot ? hot : inactive;
             if (is_lit)
-                expected = is_hot ? (c.clipping ? hot_clipped : hot) : (c.clipping ? clipped : active);
+                expected = is_hot ? (c.clipping ? hot_clipped : hot) : (c.clipping ? clipped : active_colour);
             ASSERT_EQ(led_at(image, i), expected) << "LED " << i;
             ASSERT_EQ(gap_after(image, i), transparent) << "gap after LED " << i;
         }
@@ -107,7 +107,7 @@ TEST_F(LevelDisplayTest, AttributesAreRegisteredUnderTheirLayoutNames)
     *display.find_float_attribute("n_leds") = 5.0f;
     *display.find_string_attribute("inactive_clr") = "lvl_active";
     const auto image = snapshot();
-    EXPECT_EQ(led_at(image, 0, 100.0f), active);
+    EXPECT_EQ(led_at(image, 0, 100.0f), active_colour);
     for (const char* name : { "active_clr", "hot_clr", "clipped_clr", "hot_clipped_clr" })
         EXPECT_NE(display.find_string_attribute(name), nullptr) << name;
 }
