@@ -8,16 +8,16 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 namespace vlmr::test
 {
 namespace
 {
-
-[[maybe_unused]] const auto* const factory_patches = testing::AddGlobalTestEnvironment(new FactoryPatchesEnvironment);
 
 struct MemoryFigures
 {
@@ -40,21 +40,35 @@ MemoryFigures measure_memory()
     return figures;
 }
 
-// What the instance holds for a while by design is let go first: the undo history (bounded, but
-// it fills with every edit and restore) and the retired objects that wait for the release pool's
-// next sweeps. What is left must not grow. The allocator gives its free pages back before the
-// resident size is read, so that it shows what is in use rather than the allocator's caching.
-MemoryFigures settle_and_measure(PlayingSession& session)
+// What the instance holds depends on what it plays: the kick's length follows the parameters
+// and the rate, and the wave parts hold their samples. So both measurements are taken in the
+// same condition: the reference state restored at one rate, its kick rendered. What the
+// instance holds for a while by design is let go next: the undo history (bounded, but it fills
+// with every edit and restore) and the retired objects that wait for the release pool's next
+// sweeps. A sounding voice still keeps the kick it started with, and a render may be under way,
+// so the smallest of a few readings counts. What is left must not grow. The allocator gives its
+// free pages back before the resident size is read, so that it shows what is in use rather than
+// the allocator's caching.
+MemoryFigures settle_and_measure(PlayingSession& session, const juce::MemoryBlock& reference_state)
 {
+    session.change_rate(48000.0);
+    session.rig.processor->setStateInformation(reference_state.getData(), static_cast<int>(reference_state.getSize()));
+    session.model().get_synth()->mark_dirty();
+    session.model().get_synth()->update_kick();
     session.model().undo_manager->clearUndoHistory();
     const ReleasePool::Handle pool;
-    for (int sweep = 0; sweep < 4; ++sweep)
+    MemoryFigures smallest { std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max() };
+    for (int reading = 0; reading < 5; ++reading)
     {
-        pump_messages(5);
-        pool->timerCallback();
+        pump_messages(100);
+        for (int sweep = 0; sweep < 4; ++sweep)
+            pool->timerCallback();
+        malloc_trim(0);
+        const auto figures = measure_memory();
+        smallest.heap_in_use = std::min(smallest.heap_in_use, figures.heap_in_use);
+        smallest.resident = std::min(smallest.resident, figures.resident);
     }
-    malloc_trim(0);
-    return measure_memory();
+    return smallest;
 }
 
 int soak_seconds()
@@ -80,6 +94,8 @@ TEST(Soak, PlaysForMinutesWithoutGrowingOrLeavingFiniteOutput)
     const double rates[] { 44100.0, 96000.0, 48000.0, 88200.0 };
 
     PlayingSession session;
+    juce::MemoryBlock reference_state;
+    session.rig.processor->getStateInformation(reference_state);
     session.start_audio();
     int rate_changes = 0;
     auto play_until = [&](juce::uint32 end) {
@@ -97,9 +113,9 @@ TEST(Soak, PlaysForMinutesWithoutGrowingOrLeavingFiniteOutput)
 
     const auto started = juce::Time::getMillisecondCounter();
     play_until(started + warm_up_ms);
-    const auto at_start = settle_and_measure(session);
+    const auto at_start = settle_and_measure(session, reference_state);
     play_until(started + static_cast<juce::uint32>(seconds) * 1000);
-    const auto at_end = settle_and_measure(session);
+    const auto at_end = settle_and_measure(session, reference_state);
     session.stop_audio();
 
     const auto stats = session.get_audio_stats();
@@ -117,8 +133,7 @@ TEST(Soak, PlaysForMinutesWithoutGrowingOrLeavingFiniteOutput)
     EXPECT_GT(stats.blocks, 1000);
     EXPECT_GT(done.restores, 0);
     EXPECT_GT(rate_changes, 0);
-    // A few hundred KiB of slack: allocator bookkeeping, the log file's buffers, a state of a
-    // different size held at the moment of measuring.
+    // Slack for allocator bookkeeping and the log file's buffers.
     constexpr size_t heap_slack = 2 * 1024 * 1024;
     EXPECT_LE(at_end.heap_in_use, at_start.heap_in_use + heap_slack);
     EXPECT_LE(at_end.resident, at_start.resident + 4 * heap_slack);
