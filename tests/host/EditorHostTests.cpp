@@ -131,7 +131,10 @@ TEST_F(EditorHost, WithOpenGlEnabledTheEditorDrawsThroughARealContextOrFallsBack
     EXPECT_TRUE(text.contains("OpenGL - trying to activate ... "));
     EXPECT_TRUE(text.contains("OpenGL - masterlayout has been set as renderer."));
     EXPECT_TRUE(text.contains("OpenGL - created context with supported shader language version: "));
-    EXPECT_TRUE(text.contains("OpenGL/GPU: Render:  "));
+    // The loaded bundle reports the card once per process, so only on the first round of a repeat.
+    static bool card_reported = false;
+    EXPECT_TRUE(card_reported || text.contains("OpenGL/GPU: Render:  "));
+    card_reported = true;
     EXPECT_FALSE(text.contains("ERROR")) << text;
 }
 
