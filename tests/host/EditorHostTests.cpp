@@ -1,4 +1,4 @@
-#include "host/PluginHost.h"
+#include "host/EditorHostSupport.h"
 #include "host/ScreenClick.h"
 #include "support/MessagePump.h"
 
@@ -15,16 +15,6 @@ namespace vlmr::test
 {
 namespace
 {
-juce::File config_home()
-{
-    return juce::File(juce::String(std::getenv("XDG_CONFIG_HOME")));
-}
-
-juce::File plugin_log_file()
-{
-    return config_home().getChildFile("Velmora/Brimvale_logfile.txt");
-}
-
 juce::File plugin_settings_file()
 {
     return config_home().getChildFile("Velmora/Brimvale/Brimvale.settings");
@@ -40,66 +30,6 @@ void write_setting(const juce::String& key, const juce::String& value)
     juce::PropertiesFile settings(plugin_settings_file(), options);
     settings.setValue(key, value);
     ASSERT_TRUE(settings.saveIfNeeded());
-}
-
-// The plug-in's editor in a top-level window of the host, as a DAW shows it.
-class EditorWindow
-{
-public:
-    explicit EditorWindow(juce::AudioPluginInstance& instance) : editor(instance.createEditorIfNeeded())
-    {
-        if (editor == nullptr)
-            return;
-        editor->setTopLeftPosition(0, 0);
-        editor->setOpaque(true);
-        editor->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-        editor->setVisible(true);
-    }
-
-    ~EditorWindow()
-    {
-        // A host closes the editor first and only then may it drop the instance.
-        editor.reset();
-        pump_messages(50);
-    }
-
-    juce::AudioProcessorEditor* get() const { return editor.get(); }
-
-private:
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-};
-
-// The whole X screen as the user sees it (ImageMagick's import), or a null image.
-juce::Image grab_screen()
-{
-    const auto file = juce::File::createTempFile(".png");
-    juce::ChildProcess import;
-    if (! import.start(juce::StringArray { "import", "-window", "root", file.getFullPathName() }) ||
-        ! import.waitForProcessToFinish(20000))
-        return {};
-    auto image = juce::ImageFileFormat::loadFrom(file);
-    file.deleteFile();
-    return image;
-}
-
-// Where the editor, opened at 1120 x 800 in the screen's top-left corner, draws what these tests
-// look at; worked out from the layout text's weights.
-namespace Area
-{
-const juce::Rectangle<int> wave_display { 30, 165, 1060, 260 };
-const juce::Rectangle<int> pitch_labels { 280, 445, 45, 75 };
-const juce::Rectangle<int> part_1 { 30, 545, 345, 215 };
-const juce::Rectangle<int> part_3 { 745, 545, 345, 215 };
-const juce::Point<int> part_1_mute { 84, 606 };
-} // namespace Area
-
-bool same_pixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
 }
 
 // The colour the embedded colour table gives a name (only direct 0xAARRGGBB entries).
@@ -128,15 +58,6 @@ int longest_run(const juce::Image& screen, juce::Colour colour)
     return longest;
 }
 
-juce::AudioProcessorParameter* parameter_named(juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* p : instance.getParameters())
-        if (p->getName(100) == name)
-            return p;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
-
 double process_cpu_seconds()
 {
     rusage usage {};
@@ -145,24 +66,8 @@ double process_cpu_seconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-class EditorHost : public testing::Test
-{
-protected:
-    void SetUp() override { log_tail = plugin_log_file().loadFileAsString().getLastCharacters(tail_length); }
-
-    // The log file is trimmed to its newest part when an instance opens it again, so a byte offset
-    // taken before may point past its end; the text that ended it then is looked for instead.
-    juce::String log_since_start() const
-    {
-        const auto text = plugin_log_file().loadFileAsString();
-        const int at = log_tail.isEmpty() ? -1 : text.lastIndexOf(log_tail);
-        return at < 0 ? text : text.substring(at + log_tail.length());
-    }
-
-    PluginHost host;
-    static constexpr int tail_length = 400;
-    juce::String log_tail;
-};
+class EditorHost : public EditorHostTest
+{};
 
 TEST_F(EditorHost, OpensAtItsFirstSizeClosesAndReopensWithoutAnErrorLine)
 {
@@ -226,7 +131,10 @@ TEST_F(EditorHost, WithOpenGlEnabledTheEditorDrawsThroughARealContextOrFallsBack
     EXPECT_TRUE(text.contains("OpenGL - trying to activate ... "));
     EXPECT_TRUE(text.contains("OpenGL - masterlayout has been set as renderer."));
     EXPECT_TRUE(text.contains("OpenGL - created context with supported shader language version: "));
-    EXPECT_TRUE(text.contains("OpenGL/GPU: Render:  "));
+    // The loaded bundle reports the card once per process, so only on the first round of a repeat.
+    static bool card_reported = false;
+    EXPECT_TRUE(card_reported || text.contains("OpenGL/GPU: Render:  "));
+    card_reported = true;
     EXPECT_FALSE(text.contains("ERROR")) << text;
 }
 
@@ -381,8 +289,8 @@ TEST_F(EditorHost, SavesAScreenshotOfTheOpenEditorWhenAsked)
     ASSERT_NE(window.get(), nullptr);
     pump_messages(1500);
     const auto area = window.get()->getScreenBounds();
-    const auto crop = juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + "+"
-                      + juce::String(area.getX()) + "+" + juce::String(area.getY());
+    const auto crop = juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + "+" +
+                      juce::String(area.getX()) + "+" + juce::String(area.getY());
     juce::ChildProcess import;
     ASSERT_TRUE(import.start(juce::StringArray { "import", "-window", "root", "-crop", crop, "+repage", target }));
     EXPECT_TRUE(import.waitForProcessToFinish(20000));

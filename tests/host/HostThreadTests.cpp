@@ -2,6 +2,7 @@
 // thread (on Linux the plug-in runs one of its own), while other threads keep every core busy:
 // changes and state loads must reach the sound whatever order the threads run in.
 
+#include "host/HostState.h"
 #include "host/PluginHost.h"
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
@@ -125,39 +126,6 @@ float max_difference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
         for (int i = 0; i < juce::jmin(a.getNumSamples(), b.getNumSamples()); ++i)
             worst = juce::jmax(worst, std::abs(a.getSample(channel, i) - b.getSample(channel, i)));
     return worst;
-}
-
-// Edits the plug-in's own state inside a state the host saved. The plug-in's blob (magic, length,
-// text, zero byte) is followed by the framework's private data, which stays as it was.
-juce::MemoryBlock edit_plugin_state(const juce::MemoryBlock& host_state,
-                                    const std::function<void(juce::XmlElement&)>& edit)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary(host_state.getData(), static_cast<int>(host_state.getSize()));
-    auto* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
-    if (component == nullptr)
-    {
-        ADD_FAILURE() << "no component state";
-        return {};
-    }
-    juce::MemoryBlock bytes;
-    bytes.fromBase64Encoding(component->getAllSubText());
-    const auto own_size = 9 + juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(bytes.getData(), 4));
-    auto own = juce::AudioProcessor::getXmlFromBinary(bytes.getData(), static_cast<int>(own_size));
-    if (own == nullptr)
-    {
-        ADD_FAILURE() << "no plug-in state";
-        return {};
-    }
-    edit(*own);
-    juce::MemoryBlock edited;
-    juce::AudioProcessor::copyXmlToBinary(*own, edited);
-    edited.append(juce::addBytesToPointer(bytes.getData(), own_size), bytes.getSize() - own_size);
-
-    component->deleteAllTextElements();
-    component->addTextElement(edited.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary(*xml, result);
-    return result;
 }
 
 void set_param_value(juce::XmlElement& state, const juce::String& id, double value)

@@ -18,4 +18,15 @@ bool click_screen(int x, int y)
     XCloseDisplay(display);
     return true;
 }
+
+bool move_screen_pointer(int x, int y)
+{
+    auto* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
+}
 } // namespace vlmr::test

@@ -5,4 +5,6 @@ namespace vlmr::test
 // A real left click at a screen position through the X server's test extension, as a user's
 // mouse makes it; false when no display can be opened.
 bool click_screen(int x, int y);
+// Moves the pointer there without a click, as a user's hand does before clicking a menu item.
+bool move_screen_pointer(int x, int y);
 } // namespace vlmr::test
