@@ -1,0 +1,371 @@
+#include "PackTestSupport.h"
+
+#include "editor/PackDialogs.h"
+#include "editor/PatchDialogs.h"
+#include "editor/VoskUi.h"
+#include "editor/WaveDisplay.h"
+#include "engine/VoskProcessor.h"
+#include "foundation/DataFolders.h"
+#include "support/AudioThreadMeter.h"
+#include "support/FactoryPatches.h"
+#include "support/MessagePump.h"
+#include "support/PlayingSession.h"
+#include "widgets/LabeledSlider.h"
+#include "widgets/LookAndFeel.h"
+#include "widgets/SliderTestSupport.h"
+#include "widgets/SliderWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vlmr
+{
+namespace
+{
+// The test's chooser: it holds the editor's last request until the test answers it.
+struct HeldAnswer
+{
+    FileChooserSeam::Answer answer;
+};
+
+class HeldChooser : public FileChooserSeam
+{
+public:
+    explicit HeldChooser(HeldAnswer& held_answer) : held(held_answer) {}
+    void choose(const FileChooserRequest&, Answer answer) override { held.answer = std::move(answer); }
+    HeldAnswer& held;
+};
+
+class NoLauncher : public Launcher
+{
+public:
+    juce::String open(const juce::String&) override { return {}; }
+};
+
+class NoDrag : public ExternalDrag
+{
+public:
+    bool start_file_drag(const juce::File&) override { return true; }
+};
+
+// A menu of an editor that is on no screen opens inside the editor: the runner must not make
+// desktop windows. Installed as the framework's default look while it exists, since a menu window
+// finds its look there, and the previous default is back before the editor goes.
+class MenusInsideEditor : public LookAndFeel
+{
+public:
+    explicit MenusInsideEditor(juce::Component& editor_component)
+        : editor(editor_component),
+          previous(juce::LookAndFeel::getDefaultLookAndFeel())
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(this);
+    }
+
+    ~MenusInsideEditor() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::LookAndFeel::setDefaultLookAndFeel(&previous);
+    }
+
+    juce::Component* getParentComponentForMenuOptions(const juce::PopupMenu::Options&) override { return &editor; }
+
+private:
+    juce::Component& editor;
+    juce::LookAndFeel& previous;
+};
+
+template <typename Wanted>
+void collect(juce::Component& parent, std::vector<Wanted*>& found)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* wanted = dynamic_cast<Wanted*>(child))
+            found.push_back(wanted);
+        collect(*child, found);
+    }
+}
+
+// The editor the host opens through the processor, used with mouse, menus and dialogs on the
+// message thread while the session's audio thread plays and automates. Every action is counted,
+// so that the run can last until each has been done often enough.
+class EditorUser
+{
+public:
+    EditorUser(VoskUi& opened, HeldAnswer& held_answer, const juce::File& pack_zip)
+        : editor(opened),
+          held(held_answer),
+          pack(pack_zip)
+    {
+        collect(editor, sliders);
+        collect(editor, labeled_sliders);
+        display = editor.get_kit().get_as<WaveDisplay>("wave_display");
+        // Every patch the build made, from any folder: the chooser may point anywhere.
+        patches = juce::File(BRIMVALE_FACTORY_PATCHES_DIR).findChildFiles(juce::File::findFiles, true, "*.Brimvale");
+        patches.sort();
+    }
+
+    struct Counts
+    {
+        int slider_drags = 0, wheel_steps = 0, display_drags = 0, switch_clicks = 0;
+        int menus_shown = 0, menus_opened = 0, patch_loads = 0, undo_redos = 0, pack_installs = 0;
+    };
+
+    // One of the editor's uses, in turn.
+    void act()
+    {
+        switch (step++ % 8)
+        {
+            case 0:
+                drag_slider();
+                break;
+            case 1:
+                wheel_slider();
+                break;
+            case 2:
+                drag_on_display();
+                break;
+            case 3:
+                click_switch();
+                break;
+            case 4:
+                show_and_dismiss_menu();
+                break;
+            case 5:
+                load_patch();
+                break;
+            case 6:
+                undo_and_redo();
+                break;
+            default:
+                install_pack();
+                break;
+        }
+        // Paints every widget, an open menu included, as a screen would.
+        editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
+    }
+
+    bool is_well_used(int times) const
+    {
+        for (int done : { counts.slider_drags, counts.wheel_steps, counts.display_drags, counts.switch_clicks,
+                          counts.menus_shown, counts.patch_loads, counts.undo_redos, counts.pack_installs })
+            if (done < times)
+                return false;
+        return true;
+    }
+
+    size_t num_sliders() const { return sliders.size(); }
+    bool has_display() const { return display != nullptr; }
+    int num_patches() const { return patches.size(); }
+
+    Counts counts;
+    // The undo steps the display drags made.
+    juce::StringArray display_steps;
+
+private:
+    SliderWidget& next_slider()
+    {
+        return *sliders[static_cast<size_t>(random.nextInt(static_cast<int>(sliders.size())))];
+    }
+
+    void drag_slider()
+    {
+        auto& slider = next_slider();
+        test::MouseScript mouse(slider);
+        mouse.down(slider.getLocalBounds().getCentre().toFloat());
+        for (int i = 1; i <= 4; ++i)
+            mouse.drag_by(static_cast<float>(random.nextInt(41) - 20) * static_cast<float>(i),
+                          static_cast<float>(random.nextInt(41) - 20) * static_cast<float>(i));
+        mouse.up();
+        ++counts.slider_drags;
+    }
+
+    void wheel_slider()
+    {
+        auto& slider = next_slider();
+        test::MouseScript mouse(slider);
+        mouse.down_at = slider.getLocalBounds().getCentre().toFloat();
+        for (int i = 0; i < 3; ++i)
+            mouse.wheel(random.nextBool() ? 0.25f : -0.25f);
+        ++counts.wheel_steps;
+    }
+
+    // Fade handles, the ruler and points of the selected slider's curve, in turn; each drag is
+    // one undo step, whose name tells what the drag took hold of.
+    void drag_on_display()
+    {
+        test::MouseScript mouse(*display);
+        switch (counts.display_drags % 3)
+        {
+            case 0:
+                mouse.down(fade_handle());
+                break;
+            case 1:
+                mouse.down({ random.nextFloat() * static_cast<float>(display->getWidth()),
+                             static_cast<float>(display->getHeight() - 5) });
+                break;
+            default:
+                editor.on_slider_selected(
+                    labeled_sliders[static_cast<size_t>(counts.display_drags) % labeled_sliders.size()]);
+                // A double-click adds a point there, which the drag then moves.
+                mouse.down({ static_cast<float>(display->getWidth()) * (0.2f + 0.6f * random.nextFloat()),
+                             static_cast<float>(display->getHeight()) * (0.3f + 0.4f * random.nextFloat()) });
+                mouse.double_click();
+                mouse.up();
+                mouse.down(mouse.down_at);
+                break;
+        }
+        mouse.drag_by(static_cast<float>(random.nextInt(61) - 30), static_cast<float>(random.nextInt(41) - 20));
+        mouse.up();
+        display_steps.add(editor.get_undo_manager()->getUndoDescription());
+        ++counts.display_drags;
+    }
+
+    // A place on a fade handle, found by the display's own help text for it.
+    juce::Point<float> fade_handle()
+    {
+        juce::Array<juce::Point<float>> handles;
+        for (int x = 0; x < display->getWidth(); x += 2)
+            if (display->tooltip_at({ x, 5 }).startsWith("Drag left-right to set the fade"))
+                handles.add({ static_cast<float>(x), 5.0f });
+        return handles.isEmpty() ? juce::Point<float>() : handles[random.nextInt(handles.size())];
+    }
+
+    void click_switch()
+    {
+        const auto part = juce::String(1 + random.nextInt(3));
+        auto* widget = editor.get_kit().get_layoutable("wv" + part + (random.nextBool() ? "_mute" : "_solo"));
+        ASSERT_NE(widget, nullptr);
+        auto& c = widget->get_component();
+        test::MouseScript mouse(c);
+        mouse.down(c.getLocalBounds().getCentre().toFloat());
+        widget->get_observer().mouseDown(mouse.at(mouse.down_at, juce::ModifierKeys::leftButtonModifier));
+        mouse.up({});
+        widget->get_observer().mouseUp(mouse.at(mouse.down_at, {}));
+        ++counts.switch_clicks;
+    }
+
+    // A menu opens at once; it stays over a few timer ticks, unless it closes itself when it
+    // finds no focused window, and is then dismissed as the host's closing of the editor does.
+    void show_and_dismiss_menu()
+    {
+        if (counts.menus_shown % 2 == 0)
+            editor.show_patch_menu();
+        else
+            editor.show_wave_burger_menu(1 + random.nextInt(3));
+        ++counts.menus_shown;
+        const auto* menu = juce::Component::getCurrentlyModalComponent();
+        if (menu != nullptr && menu->getParentComponent() == &editor)
+            ++counts.menus_opened;
+        test::pump_messages(5);
+        editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
+
+    void load_patch()
+    {
+        editor.get_patch_dialogs().load_patch_dialog();
+        ASSERT_NE(held.answer, nullptr) << "the load dialog asked the chooser";
+        const auto& patch = patches.getReference(counts.patch_loads % patches.size());
+        std::exchange(held.answer, nullptr)({ patch });
+        ++counts.patch_loads;
+    }
+
+    void undo_and_redo()
+    {
+        auto* undo = editor.get_kit().get_layoutable("undo");
+        auto* redo = editor.get_kit().get_layoutable("redo");
+        ASSERT_TRUE(undo != nullptr && redo != nullptr);
+        test::MouseScript mouse(undo->get_component());
+        undo->get_observer().mouseDown(mouse.at({}, juce::ModifierKeys::leftButtonModifier));
+        if (random.nextBool())
+            redo->get_observer().mouseDown(mouse.at({}, juce::ModifierKeys::leftButtonModifier));
+        ++counts.undo_redos;
+    }
+
+    void install_pack()
+    {
+        editor.get_pack_dialogs().install_pack_dialog();
+        ASSERT_NE(held.answer, nullptr) << "the install dialog asked the chooser";
+        std::exchange(held.answer, nullptr)({ pack });
+        ++counts.pack_installs;
+    }
+
+    VoskUi& editor;
+    HeldAnswer& held;
+    const juce::File pack;
+    std::vector<SliderWidget*> sliders;
+    std::vector<LabeledSlider*> labeled_sliders;
+    WaveDisplay* display = nullptr;
+    juce::Array<juce::File> patches;
+    juce::Random random { 3 };
+    int step = 0;
+};
+
+// The session's playing instance with its editor open and in use: everything a user does in the
+// editor (the message thread's drags, wheel steps, switch clicks, menus, patch loads, undo and
+// redo, a pack install, each painted) besides the session's own edits and state restores. The
+// audio thread is held to exactly what it must do without an editor.
+TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorIsUsed)
+{
+    ASSERT_TRUE(test::install_factory_patches());
+    HeldAnswer held;
+    test::PlayingSession session(test::InstanceRig::default_rate, 1, [&held](VoskProcessor& processor) {
+        EditorSeams seams;
+        seams.chooser = std::make_unique<HeldChooser>(held);
+        seams.launcher = std::make_unique<NoLauncher>();
+        seams.drag = std::make_unique<NoDrag>();
+        return new VoskUi(processor, std::move(seams));
+    });
+    const std::unique_ptr<juce::AudioProcessorEditor> opened(session.rig.processor->createEditorIfNeeded());
+    auto* editor = dynamic_cast<VoskUi*>(opened.get());
+    ASSERT_NE(editor, nullptr);
+    const MenusInsideEditor menus(*editor);
+
+    const auto pack =
+        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Live_BrimvalePack.zip");
+    const auto bytes = test::make_zip({ { "Patches/Live.Brimvale", test::installed_init_patch().loadFileAsString() } });
+    ASSERT_TRUE(pack.replaceWithData(bytes.getData(), bytes.getSize()));
+    EditorUser user(*editor, held, pack);
+    ASSERT_GT(user.num_sliders(), 10u);
+    ASSERT_TRUE(user.has_display());
+    ASSERT_GT(user.num_patches(), 1);
+    test::pump_messages(100);
+
+    test::AudioThreadMeter meter(session.model());
+    session.start_audio([&meter](test::PlayingSession::Phase phase) { meter.on_phase(phase); });
+    // A few seconds of use, longer on a slow machine until every use and enough blocks are done.
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
+    while (elapsed() < 60000 && (elapsed() < 3000 || ! user.is_well_used(6) || session.get_audio_stats().blocks < 1000))
+    {
+        user.act();
+        session.message_step();
+    }
+    session.stop_audio();
+
+    const auto stats = session.get_audio_stats();
+    const auto& used = user.counts;
+    EXPECT_TRUE(user.is_well_used(6));
+    EXPECT_GE(stats.blocks, 1000);
+    EXPECT_EQ(stats.non_finite_samples, 0);
+    EXPECT_EQ(used.menus_opened, used.menus_shown) << "every menu opened inside the editor";
+    EXPECT_TRUE(packs_dir().getChildFile("Live/Patches/Live.Brimvale").existsAsFile());
+    EXPECT_GT(session.message_stats.restores, 1);
+    const auto& steps = user.display_steps;
+    EXPECT_TRUE(steps.contains("fade_1") || steps.contains("fade_2") || steps.contains("fade_out"));
+    EXPECT_TRUE(steps.contains("change scale"));
+    EXPECT_TRUE(steps.contains("move curve point")) << steps.joinIntoString(", ");
+    testing::Test::RecordProperty("blocks", std::to_string(stats.blocks));
+    meter.expect_real_time_safe();
+
+    packs_dir().getChildFile("Live").deleteRecursively();
+    pack.deleteFile();
+}
+
+} // namespace
+} // namespace vlmr
