@@ -107,11 +107,15 @@ public:
         // Every patch the build made, from any folder: the chooser may point anywhere.
         patches = juce::File(BRIMVALE_FACTORY_PATCHES_DIR).findChildFiles(juce::File::findFiles, true, "*.Brimvale");
         patches.sort();
+        for (int part = 1; part <= VoskUi::num_parts; ++part)
+            for (const auto* id : { "wv%_mute", "wv%_solo", "wav_%_prev", "wav_%_next" })
+                buttons.add(juce::String(id).replace("%", juce::String(part)));
+        buttons.addArray({ "tempo_sync", "auto_play" });
     }
 
     struct Counts
     {
-        int slider_drags = 0, wheel_steps = 0, display_drags = 0, switch_clicks = 0;
+        int slider_drags = 0, wheel_steps = 0, display_drags = 0, button_clicks = 0;
         int menus_shown = 0, menus_opened = 0, patch_loads = 0, undo_redos = 0, pack_installs = 0;
     };
 
@@ -130,7 +134,7 @@ public:
                 drag_on_display();
                 break;
             case 3:
-                click_switch();
+                click_button();
                 break;
             case 4:
                 show_and_dismiss_menu();
@@ -151,7 +155,7 @@ public:
 
     bool is_well_used(int times) const
     {
-        for (int done : { counts.slider_drags, counts.wheel_steps, counts.display_drags, counts.switch_clicks,
+        for (int done : { counts.slider_drags, counts.wheel_steps, counts.display_drags, counts.button_clicks,
                           counts.menus_shown, counts.patch_loads, counts.undo_redos, counts.pack_installs })
             if (done < times)
                 return false;
@@ -235,10 +239,11 @@ private:
         return handles.isEmpty() ? juce::Point<float>() : handles[random.nextInt(handles.size())];
     }
 
-    void click_switch()
+    // Mute and solo switches, the sample arrows, tempo sync and auto-play, as the framework
+    // delivers a click: the component first, then the observer the editor wires through.
+    void click_button()
     {
-        const auto part = juce::String(1 + random.nextInt(3));
-        auto* widget = editor.get_kit().get_layoutable("wv" + part + (random.nextBool() ? "_mute" : "_solo"));
+        auto* widget = editor.get_kit().get_layoutable(buttons[random.nextInt(buttons.size())]);
         ASSERT_NE(widget, nullptr);
         auto& c = widget->get_component();
         test::MouseScript mouse(c);
@@ -246,11 +251,11 @@ private:
         widget->get_observer().mouseDown(mouse.at(mouse.down_at, juce::ModifierKeys::leftButtonModifier));
         mouse.up({});
         widget->get_observer().mouseUp(mouse.at(mouse.down_at, {}));
-        ++counts.switch_clicks;
+        ++counts.button_clicks;
     }
 
-    // A menu opens at once; it stays over a few timer ticks, unless it closes itself when it
-    // finds no focused window, and is then dismissed as the host's closing of the editor does.
+    // A menu opens at once and stays over a few timer ticks (unless it closes itself on finding
+    // no focused window) before it is dismissed, as the editor's closing dismisses it.
     void show_and_dismiss_menu()
     {
         if (counts.menus_shown % 2 == 0)
@@ -302,12 +307,13 @@ private:
     std::vector<LabeledSlider*> labeled_sliders;
     WaveDisplay* display = nullptr;
     juce::Array<juce::File> patches;
+    juce::StringArray buttons;
     juce::Random random { 3 };
     int step = 0;
 };
 
 // The session's playing instance with its editor open and in use: everything a user does in the
-// editor (the message thread's drags, wheel steps, switch clicks, menus, patch loads, undo and
+// editor (the message thread's drags, wheel steps, button clicks, menus, patch loads, undo and
 // redo, a pack install, each painted) besides the session's own edits and state restores. The
 // audio thread is held to exactly what it must do without an editor.
 TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorIsUsed)
@@ -338,10 +344,12 @@ TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorI
 
     test::AudioThreadMeter meter(session.model());
     session.start_audio([&meter](test::PlayingSession::Phase phase) { meter.on_phase(phase); });
-    // A few seconds of use, longer on a slow machine until every use and enough blocks are done.
+    // A few seconds of use, longer on a slow machine (a sanitizer build) until every use and enough
+    // blocks are done, within the runner's time limit.
     const auto start = juce::Time::getMillisecondCounter();
     const auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
-    while (elapsed() < 60000 && (elapsed() < 3000 || ! user.is_well_used(6) || session.get_audio_stats().blocks < 1000))
+    while (elapsed() < 120000 &&
+           (elapsed() < 3000 || ! user.is_well_used(6) || session.get_audio_stats().blocks < 1000))
     {
         user.act();
         session.message_step();
