@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,33 +190,52 @@ private:
     }
 
     // Fade handles, the ruler and points of the selected slider's curve, in turn; each drag is
-    // one undo step, whose name tells what the drag took hold of.
+    // one undo step, whose name tells what the drag took hold of. The audio thread's automation
+    // moves the fades, the zoom and the curve offsets under the mouse, so a drag that missed what
+    // it aimed at is made again once the display has followed, a few times at most.
     void drag_on_display()
     {
-        test::MouseScript mouse(*display);
-        switch (counts.display_drags % 3)
+        const int kind = counts.display_drags++ % 3;
+        const char* const wanted[] = { "fade_", "change scale", "move curve point" };
+        for (int attempt = 0; attempt < 10; ++attempt)
         {
-            case 0:
-                mouse.down(fade_handle());
-                break;
-            case 1:
-                mouse.down({ random.nextFloat() * static_cast<float>(display->getWidth()),
-                             static_cast<float>(display->getHeight() - 5) });
-                break;
-            default:
-                show_a_curve();
-                // A double-click adds a point there, which the drag then moves.
-                mouse.down({ static_cast<float>(display->getWidth()) * (0.2f + 0.6f * random.nextFloat()),
-                             static_cast<float>(display->getHeight()) * (0.3f + 0.4f * random.nextFloat()) });
-                mouse.double_click();
-                mouse.up();
-                mouse.down(mouse.down_at);
-                break;
+            if (drag_once(kind) && display_steps[display_steps.size() - 1].startsWith(wanted[kind]))
+                return;
+            test::pump_messages(WaveDisplay::refresh_interval_ms + 10);
+        }
+    }
+
+    bool drag_once(int kind)
+    {
+        test::MouseScript mouse(*display);
+        const auto area = display->getLocalBounds().toFloat();
+        if (kind == 0)
+        {
+            const auto handle = fade_handle();
+            if (! handle)
+                return false;
+            mouse.down(*handle);
+        }
+        else if (kind == 1)
+        {
+            mouse.down({ area.getWidth() * random.nextFloat(), area.getHeight() - 5.0f });
+        }
+        else
+        {
+            show_a_curve();
+            // A double-click adds a point there, which the drag then moves.
+            mouse.down({ area.getWidth() * (0.2f + 0.6f * random.nextFloat()),
+                         area.getHeight() * (0.3f + 0.4f * random.nextFloat()) });
+            mouse.double_click();
+            mouse.up();
+            if (display->hit_test_point(mouse.down_at.toInt()) < 0)
+                return false;
+            mouse.down(mouse.down_at);
         }
         mouse.drag_by(static_cast<float>(random.nextInt(61) - 30), static_cast<float>(random.nextInt(41) - 20));
         mouse.up();
         display_steps.add(editor.get_undo_manager()->getUndoDescription());
-        ++counts.display_drags;
+        return true;
     }
 
     // Selects the next slider that has a curve; a slider without one leaves the shown curve.
@@ -230,16 +250,17 @@ private:
     }
 
     // A place on a fade handle, found by the display's own help text for it.
-    juce::Point<float> fade_handle()
+    std::optional<juce::Point<float>> fade_handle()
     {
         juce::Array<juce::Point<float>> handles;
         for (int x = 0; x < display->getWidth(); x += 2)
             if (display->tooltip_at({ x, 5 }).startsWith("Drag left-right to set the fade"))
                 handles.add({ static_cast<float>(x), 5.0f });
-        return handles.isEmpty() ? juce::Point<float>() : handles[random.nextInt(handles.size())];
+        if (handles.isEmpty())
+            return std::nullopt;
+        return handles[random.nextInt(handles.size())];
     }
 
-    // Mute and solo switches, the sample arrows, tempo sync and auto-play, as the framework
     // delivers a click: the component first, then the observer the editor wires through.
     void click_button()
     {
@@ -312,7 +333,7 @@ private:
 
 // The session's playing instance with its editor open and in use: everything a user does in the
 // editor (the message thread's drags, wheel steps, button clicks, menus, patch loads, undo and
-// redo, a pack install, each painted) besides the session's own edits and state restores. The
+// redo, a pack install, painted in turn) besides the session's own edits and state restores. The
 // audio thread is held to exactly what it must do without an editor.
 TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorIsUsed)
 {
