@@ -1,4 +1,4 @@
-#include "engine/PlayingSession.h"
+#include "support/PlayingSession.h"
 
 #include "foundation/ReleasePool.h"
 #include "state/VlmrUndoManager.h"

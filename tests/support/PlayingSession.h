@@ -1,7 +1,8 @@
 #pragma once
 
-#include "InstanceRig.h"
+#include "engine/InstanceRig.h"
 
+#include "engine/EditorFactory.h"
 #include "engine/VoskSynth.h"
 #include "engine/WaveState.h"
 #include "foundation/LockWithCounter.h"
@@ -127,11 +128,18 @@ public:
         int forced_renders = 0;
     };
 
-    explicit PlayingSession(double rate = InstanceRig::default_rate, juce::int64 seed = 1)
-        : rig(rate),
+    // With an editor factory the instance can open the editor a host asks for.
+    explicit PlayingSession(double rate = InstanceRig::default_rate, juce::int64 seed = 1,
+                            EditorFactory editor_factory = {})
+        : rig(editor_factory ? 0.0 : rate),
           score(512, InstanceRig::block_size, seed),
           random(seed)
     {
+        if (editor_factory)
+        {
+            rig.processor = std::make_unique<VoskProcessor>(std::move(editor_factory));
+            rig.prepare(rate);
+        }
         write_waves();
         save_states();
         work_midi.ensureSize(64 * 1024);

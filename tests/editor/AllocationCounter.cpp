@@ -1,0 +1,2 @@
+// This runner counts audio-side allocations with the foundation tests' counter.
+#include "foundation/AllocationCounter.cpp"
