@@ -1,3 +1,5 @@
+#include "HeldChooser.h"
+
 #include "editor/PatchDialogs.h"
 #include "engine/EngineSurface.h"
 #include "engine/VoskModel.h"
@@ -17,22 +19,6 @@ namespace vlmr
 {
 namespace
 {
-// Holds the last request until the test answers it, as a real chooser answers later.
-class HeldChooser : public FileChooserSeam
-{
-public:
-    void choose(const FileChooserRequest& made, Answer given) override
-    {
-        request = made;
-        answer = std::move(given);
-    }
-    void answer_with(const juce::Array<juce::File>& chosen) { std::exchange(answer, nullptr)(chosen); }
-    bool is_open() const { return answer != nullptr; }
-
-    FileChooserRequest request;
-    Answer answer;
-};
-
 struct HeldPrompt
 {
     juce::File asked_about;

@@ -1,3 +1,4 @@
+#include "HeldChooser.h"
 #include "PackTestSupport.h"
 
 #include "editor/PackDialogs.h"
@@ -28,20 +29,6 @@ namespace vlmr
 {
 namespace
 {
-// The test's chooser: it holds the editor's last request until the test answers it.
-struct HeldAnswer
-{
-    FileChooserSeam::Answer answer;
-};
-
-class HeldChooser : public FileChooserSeam
-{
-public:
-    explicit HeldChooser(HeldAnswer& held_answer) : held(held_answer) {}
-    void choose(const FileChooserRequest&, Answer answer) override { held.answer = std::move(answer); }
-    HeldAnswer& held;
-};
-
 class NoLauncher : public Launcher
 {
 public:
@@ -96,9 +83,9 @@ void collect(juce::Component& parent, std::vector<Wanted*>& found)
 class EditorUser
 {
 public:
-    EditorUser(VoskUi& opened, HeldAnswer& held_answer, const juce::File& pack_zip)
+    EditorUser(VoskUi& opened, HeldChooser& editors_chooser, const juce::File& pack_zip)
         : editor(opened),
-          held(held_answer),
+          chooser(editors_chooser),
           pack(pack_zip)
     {
         collect(editor, sliders);
@@ -294,9 +281,8 @@ private:
     void load_patch()
     {
         editor.get_patch_dialogs().load_patch_dialog();
-        ASSERT_NE(held.answer, nullptr) << "the load dialog asked the chooser";
-        const auto& patch = patches.getReference(counts.patch_loads % patches.size());
-        std::exchange(held.answer, nullptr)({ patch });
+        ASSERT_TRUE(chooser.is_open()) << "the load dialog asked the chooser";
+        chooser.answer_with({ patches.getReference(counts.patch_loads % patches.size()) });
         ++counts.patch_loads;
     }
 
@@ -314,12 +300,12 @@ private:
     void install_pack()
     {
         editor.get_pack_dialogs().install_pack_dialog();
-        ASSERT_NE(held.answer, nullptr) << "the install dialog asked the chooser";
-        std::exchange(held.answer, nullptr)({ pack });
+        ASSERT_TRUE(chooser.is_open()) << "the install dialog asked the chooser";
+        chooser.answer_with({ pack });
     }
 
     VoskUi& editor;
-    HeldAnswer& held;
+    HeldChooser& chooser;
     const juce::File pack;
     std::vector<SliderWidget*> sliders;
     std::vector<LabeledSlider*> labeled_sliders;
@@ -338,10 +324,12 @@ private:
 TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorIsUsed)
 {
     ASSERT_TRUE(test::install_factory_patches());
-    HeldAnswer held;
-    test::PlayingSession session(test::InstanceRig::default_rate, 1, [&held](VoskProcessor& processor) {
+    HeldChooser* chooser = nullptr; // the editor's own, alive while it is
+    test::PlayingSession session(test::InstanceRig::default_rate, 1, [&chooser](VoskProcessor& processor) {
         EditorSeams seams;
-        seams.chooser = std::make_unique<HeldChooser>(held);
+        auto held = std::make_unique<HeldChooser>();
+        chooser = held.get();
+        seams.chooser = std::move(held);
         seams.launcher = std::make_unique<NoLauncher>();
         seams.drag = std::make_unique<NoDrag>();
         return new VoskUi(processor, std::move(seams));
@@ -355,7 +343,8 @@ TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorI
         juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Live_BrimvalePack.zip");
     const auto bytes = test::make_zip({ { "Patches/Live.Brimvale", test::installed_init_patch().loadFileAsString() } });
     ASSERT_TRUE(pack.replaceWithData(bytes.getData(), bytes.getSize()));
-    EditorUser user(*editor, held, pack);
+    ASSERT_NE(chooser, nullptr);
+    EditorUser user(*editor, *chooser, pack);
     ASSERT_GT(user.num_sliders(), 10u);
     ASSERT_TRUE(user.has_display());
     ASSERT_GT(user.num_patches(), 1);
