@@ -54,15 +54,6 @@ bool same_pixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int
     return true;
 }
 
-juce::AudioProcessorParameter* parameter_named(juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* p : instance.getParameters())
-        if (p->getName(100) == name)
-            return p;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
-
 void EditorHostTest::SetUp()
 {
     log_tail = plugin_log_file().loadFileAsString().getLastCharacters(tail_length);

@@ -32,8 +32,6 @@ juce::Image grab_screen();
 
 bool same_pixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 
-juce::AudioProcessorParameter* parameter_named(juce::AudioPluginInstance& instance, const juce::String& name);
-
 // Where the editor, opened at 1120 x 800 in the screen's top-left corner, draws what these tests
 // look at; worked out from the layout text's weights.
 namespace Area

@@ -180,7 +180,7 @@ TEST_F(EditorHost, HostChangesMoveTheirBarAndANewRenderReachesTheDisplayAndThePi
     const auto first = grab_screen();
 
     // The TRANSIENT's gain: its bar moves and the kick's start changes; the TAIL's panel stays.
-    auto* gain = parameter_named(*instance, "TrsGain");
+    auto* gain = PluginHost::parameter_named(*instance, "TrsGain");
     ASSERT_NE(gain, nullptr);
     gain->setValueNotifyingHost(0.95f);
     PluginHost::process(*instance, 256);
@@ -192,7 +192,7 @@ TEST_F(EditorHost, HostChangesMoveTheirBarAndANewRenderReachesTheDisplayAndThePi
     EXPECT_FALSE(same_pixels(first, second, Area::wave_display));
 
     // The TAIL's pitch moves the estimate of the kick's end.
-    auto* tail_pitch = parameter_named(*instance, "TailPitch");
+    auto* tail_pitch = PluginHost::parameter_named(*instance, "TailPitch");
     ASSERT_NE(tail_pitch, nullptr);
     tail_pitch->setValueNotifyingHost(0.9f);
     PluginHost::process(*instance, 256);
@@ -210,7 +210,7 @@ TEST_F(EditorHost, AClickInTheEditorReachesTheHost)
     EditorWindow window(*instance);
     ASSERT_NE(window.get(), nullptr);
     pump_messages(800);
-    auto* mute = parameter_named(*instance, "Mute Trs");
+    auto* mute = PluginHost::parameter_named(*instance, "Mute Trs");
     ASSERT_NE(mute, nullptr);
     ASSERT_LT(mute->getValue(), 0.5f);
     ASSERT_TRUE(click_screen(Area::part_1_mute.x, Area::part_1_mute.y));
@@ -221,8 +221,8 @@ TEST_F(EditorHost, ClosingTheEditorWhileTheHostPlaysAndAutomatesIsClean)
 {
     auto instance = host.load();
     ASSERT_NE(instance, nullptr);
-    auto* gain = parameter_named(*instance, "TrsGain");
-    auto* solo = parameter_named(*instance, "Solo Bdy");
+    auto* gain = PluginHost::parameter_named(*instance, "TrsGain");
+    auto* solo = PluginHost::parameter_named(*instance, "Solo Bdy");
     ASSERT_TRUE(gain != nullptr && solo != nullptr);
     std::atomic<bool> running { true };
     std::thread audio([&] {

@@ -225,7 +225,7 @@ protected:
         EditorHostLifetime::SetUp();
         auto source = host.load();
         ASSERT_NE(source, nullptr);
-        auto* gain = parameter_named(*source, "TrsGain");
+        auto* gain = PluginHost::parameter_named(*source, "TrsGain");
         ASSERT_NE(gain, nullptr);
         gain->setValueNotifyingHost(0.95f);
         PluginHost::process(*source, 256);
@@ -278,7 +278,7 @@ TEST_P(EditorHostRestore, TheOpenEditorFollowsTheRestoredState)
     else
         restore(*instance, state);
     EXPECT_TRUE(pump_until([this] { return shows_restored_state(grab_screen()); }, 10000));
-    auto* gain = parameter_named(*instance, "TrsGain");
+    auto* gain = PluginHost::parameter_named(*instance, "TrsGain");
     ASSERT_NE(gain, nullptr);
     EXPECT_TRUE(pump_until([gain] { return std::abs(gain->getValue() - 0.95f) < 1e-3f; }, 5000)) << gain->getValue();
     window.reset();
@@ -397,8 +397,8 @@ TEST_F(EditorHostLifetime, ClosingWhileANewRenderIsPublished)
 {
     auto instance = host.load();
     ASSERT_NE(instance, nullptr);
-    auto* gain = parameter_named(*instance, "TrsGain");
-    auto* pitch = parameter_named(*instance, "TailPitch");
+    auto* gain = PluginHost::parameter_named(*instance, "TrsGain");
+    auto* pitch = PluginHost::parameter_named(*instance, "TailPitch");
     ASSERT_TRUE(gain != nullptr && pitch != nullptr);
     std::atomic<bool> playing { true };
     std::thread audio([&] {

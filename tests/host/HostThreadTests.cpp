@@ -67,15 +67,6 @@ void on_host_thread(const std::function<void()>& call)
     host.join();
 }
 
-juce::AudioProcessorParameter* find_parameter(juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName(100) == name)
-            return parameter;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
-
 juce::MidiBuffer note(int position)
 {
     juce::MidiBuffer midi;
@@ -146,7 +137,7 @@ void set_switches(juce::AudioPluginInstance& instance, const std::vector<std::pa
 {
     on_host_thread([&] {
         for (const auto& [name, value] : switches)
-            if (auto* parameter = find_parameter(instance, name))
+            if (auto* parameter = PluginHost::parameter_named(instance, name))
                 parameter->setValueNotifyingHost(value);
         PluginHost::process(instance, 1);
     });

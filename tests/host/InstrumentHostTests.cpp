@@ -59,19 +59,10 @@ std::unique_ptr<juce::AudioPluginInstance> load_ready(PluginHost& host, int max_
     return instance;
 }
 
-juce::AudioProcessorParameter* find_parameter(juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName(100) == name)
-            return parameter;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
-
 // Hands a parameter change to the plug-in, which takes it with the next block.
 void set_parameter(juce::AudioPluginInstance& instance, const juce::String& name, float value01)
 {
-    auto* parameter = find_parameter(instance, name);
+    auto* parameter = PluginHost::parameter_named(instance, name);
     ASSERT_NE(parameter, nullptr);
     parameter->setValueNotifyingHost(value01);
     PluginHost::process(instance, 1);
@@ -221,7 +212,7 @@ TEST(InstrumentHost, ACorruptStateIsIgnoredAndTheStateStays)
         set_parameter(*instance, "TailPitch", 0.3f);
         instance->setStateInformation(corrupt.getData(), static_cast<int>(corrupt.getSize()));
         pump_messages(render_settle_ms);
-        EXPECT_FLOAT_EQ(find_parameter(*instance, "TailPitch")->getValue(), 0.3f) << from;
+        EXPECT_FLOAT_EQ(PluginHost::parameter_named(*instance, "TailPitch")->getValue(), 0.3f) << from;
         const auto after = play(*instance, 4096, note(0));
         instance->reset();
         EXPECT_EQ(max_difference(after, 0, before, 0, 4096), 0.0f) << from;

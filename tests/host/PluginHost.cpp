@@ -64,4 +64,14 @@ juce::AudioBuffer<float> PluginHost::play(juce::AudioPluginInstance& instance, i
     return out;
 }
 
+juce::AudioProcessorParameter* PluginHost::parameter_named(juce::AudioPluginInstance& instance,
+                                                           const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName(100) == name)
+            return parameter;
+    ADD_FAILURE() << "no parameter " << name;
+    return nullptr;
+}
+
 } // namespace vlmr::test

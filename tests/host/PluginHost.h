@@ -28,6 +28,10 @@ public:
     static juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length,
                                          const juce::MidiBuffer& midi = {}, int block_size = 256);
 
+    // The instance's parameter of that name, or null with a test failure.
+    static juce::AudioProcessorParameter* parameter_named(juce::AudioPluginInstance& instance,
+                                                          const juce::String& name);
+
 private:
     juce::VST3PluginFormat format;
 };
