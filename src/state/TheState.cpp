@@ -85,7 +85,6 @@ TheState::TheState(juce::AudioProcessor* processor_, std::shared_ptr<LockWithCou
       parts_tree(make_state_node(StateIds::PARTS)),
       undo_manager(undo_manager_),
       default_state(StateIds::DEFAULT_STATE),
-      processor(processor_),
       is_pluginval_host(juce::String(juce::PluginHostType().getHostDescription()) == "pluginval"),
       param_registry(std::move(param_registry_)),
       dirty_relay([this] { mark_dirty(); }),

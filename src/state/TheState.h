@@ -192,7 +192,6 @@ private:
     juce::ValueTree default_state;
     juce::Array<Listener*> listeners;
     std::map<juce::String, Part*> parts_by_type;
-    juce::AudioProcessor* processor;
     bool is_pluginval_host;
     std::shared_ptr<ParamRegistry> param_registry;
     bool _any_property_not_updated = false;
