@@ -37,15 +37,15 @@ ToolTipWidget::ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& setti
       settings(settings_file),
       probe(std::move(pointer_probe))
 {
-    startTimer(poll_interval_ms);
+    start_polling();
 }
 
 ToolTipWidget::~ToolTipWidget()
 {
-    stopTimer();
+    stop_polling();
 }
 
-void ToolTipWidget::timerCallback()
+void ToolTipWidget::poll()
 {
     update_from_pointer();
 }
