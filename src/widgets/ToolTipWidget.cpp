@@ -50,6 +50,11 @@ void ToolTipWidget::poll()
     update_from_pointer();
 }
 
+bool ToolTipWidget::shows(const juce::String& wanted) const
+{
+    return text == (upper_case() ? wanted.toUpperCase() : wanted);
+}
+
 bool ToolTipWidget::frozen(juce::Component& hovered) const
 {
     return hovered.getTopLevelComponent() != getTopLevelComponent() || ! probe.is_foreground(*this) ||
@@ -64,9 +69,11 @@ void ToolTipWidget::update_from_pointer()
         set_text({});
         return;
     }
-    if (frozen(*hovered))
-        return;
     auto* layoutable = Layoutable::of(hovered);
+    // The foreground test may ask the window system and wait for its answer: not while the line
+    // already shows what it would show, which is every tick of a pointer at rest.
+    if (shows(layoutable != nullptr ? layoutable->get_tooltip() : juce::String()) || frozen(*hovered))
+        return;
     if (layoutable == nullptr)
     {
         set_text({});

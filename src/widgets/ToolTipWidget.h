@@ -43,6 +43,7 @@ private:
     void poll() override;
     bool shows_tooltips() const;
     bool frozen(juce::Component& hovered) const;
+    bool shows(const juce::String& wanted) const;
 
     juce::PropertiesFile& settings;
     PointerProbe probe;
