@@ -89,6 +89,9 @@ void OGL_Layout::paint_grip(juce::Graphics& g)
 
 void OGL_Layout::poll()
 {
+    if (++clock_ticks < tick_interval_ms / PollTicker::interval_ms)
+        return;
+    clock_ticks = 0;
     if (ticker.tick(is_foreground(*this), configurator.has_context()))
         repaint();
 }

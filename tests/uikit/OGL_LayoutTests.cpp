@@ -37,23 +37,23 @@ std::vector<int> repainted_ticks(bool periodic)
 {
     OGL_Layout::RepaintTicker ticker;
     std::vector<int> repainted;
-    // Foreground throughout, except ticks 30 to 32 in the background.
-    for (int tick = 0; tick < 50; ++tick)
-        if (ticker.tick(tick < 30 || tick > 32, periodic))
+    // Foreground throughout, except ticks 15 to 17 in the background.
+    for (int tick = 0; tick < 30; ++tick)
+        if (ticker.tick(tick < 15 || tick > 17, periodic))
             repainted.push_back(tick);
     return repainted;
 }
 
-TEST(RepaintTicker, WithOpenGLRepaintsAtTheFirstTickThenEveryTwentyFirstAndWhenTheWindowComesToTheFront)
+TEST(RepaintTicker, WithOpenGLRepaintsAtTheFirstTickThenEveryEleventhAndWhenTheWindowComesToTheFront)
 {
-    static_assert(OGL_Layout::repaint_period_ms / OGL_Layout::tick_interval_ms == 20);
-    // 0, 21 and 42 by the countdown, 0 and 33 by coming to the front.
-    EXPECT_EQ(repainted_ticks(true), (std::vector<int> { 0, 21, 33, 42 }));
+    static_assert(OGL_Layout::repaint_period_ms / OGL_Layout::tick_interval_ms == 10);
+    // 0, 11 and 22 by the countdown, 0 and 18 by coming to the front.
+    EXPECT_EQ(repainted_ticks(true), (std::vector<int> { 0, 11, 18, 22 }));
 }
 
 TEST(RepaintTicker, PaintedInSoftwareRepaintsOnlyWhenTheWindowComesToTheFront)
 {
-    EXPECT_EQ(repainted_ticks(false), (std::vector<int> { 0, 33 }));
+    EXPECT_EQ(repainted_ticks(false), (std::vector<int> { 0, 18 }));
 }
 
 TEST_F(OglLayoutTest, PaintsThePanelAndEightGripStrokesInTheBottomRightCorner)
