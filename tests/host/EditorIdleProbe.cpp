@@ -10,7 +10,8 @@
 // gone. The plain difference of the two spans therefore understates the editor's cost, so the
 // probe also reports the difference against the instance without that thread: an upper bound,
 // since it counts the instance's own timers, which move to the host's loop with the editor.
-// Run under Xvfb: xvfb-run -a ./editor_idle_probe
+// Run under Xvfb: xvfb-run -a ./editor_idle_probe [bundle], where a bundle other than the one
+// built beside it lets two builds be measured in turn on the same machine load.
 
 #include "support/FactoryPatches.h"
 #include "support/TestHome.h"
@@ -111,10 +112,11 @@ public:
 
     // Everything runs from here and from timers: the application's own loop then blocks as a
     // host's does, and quitting works.
-    void initialise(const juce::String&) override
+    void initialise(const juce::String& command_line) override
     {
         isolate_home();
-        if (! install_factory_patches() || ! load_instance())
+        const auto bundle = command_line.unquoted().trim();
+        if (! install_factory_patches() || ! load_instance(bundle.isEmpty() ? BRIMVALE_VST3_PATH : bundle))
         {
             setApplicationReturnValue(1);
             quit();
@@ -144,17 +146,17 @@ private:
         measure_with_editor
     };
 
-    bool load_instance()
+    bool load_instance(const juce::String& bundle)
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile(found, BRIMVALE_VST3_PATH);
+        format.findAllTypesForFile(found, bundle);
         juce::String error;
         if (! found.isEmpty())
             instance = format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
         if (instance == nullptr)
         {
-            std::cerr << "cannot load " << BRIMVALE_VST3_PATH << ": " << error << "\n";
+            std::cerr << "cannot load " << bundle << ": " << error << "\n";
             return false;
         }
         instance->prepareToPlay(48000.0, 256);
