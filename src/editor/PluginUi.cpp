@@ -52,7 +52,7 @@ PluginUi::PluginUi(PluginProcessor& edited)
     ++plugin_processor->open_editors;
     id = "plugin_ui";
     install_ui_font();
-    startTimer(tick_interval_ms);
+    start_polling();
     setWantsKeyboardFocus(true);
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 }
@@ -67,7 +67,7 @@ PluginUi::~PluginUi()
     unlink_all();
     layout_reader.remove_kit(kit);
     --plugin_processor->open_editors;
-    stopTimer();
+    stop_polling();
 }
 
 void PluginUi::register_widget(const juce::String& widget_id, juce::Component* widget, bool owned)
@@ -156,7 +156,7 @@ bool PluginUi::on_key_pressed(const juce::KeyPress&)
     return false;
 }
 
-void PluginUi::timerCallback()
+void PluginUi::poll()
 {
     on_timer();
 }

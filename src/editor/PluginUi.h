@@ -3,6 +3,7 @@
 #include "foundation/Logging.h"
 #include "uikit/LayoutReader.h"
 #include "uikit/Layoutable.h"
+#include "uikit/PollTicker.h"
 #include "uikit/UiKit.h"
 #include "widgets/SelectionGroups.h"
 #include "widgets/SharedLookAndFeel.h"
@@ -16,14 +17,14 @@ class VlmrUndoManager;
 
 // The base of the plug-in's editor window: the kit "plugin_ui" of every component by id, the
 // layout reader that builds it from the layout text, the shared look-and-feel and UI font, the
-// selection groups, the window size rules and a 50 ms tick. A derived editor registers what it
+// selection groups, the window size rules and a tick on the editors' shared 50 ms clock. A derived editor registers what it
 // makes in code, lets the reader build the kit, calls apply_initial_size and then sync_widgets.
 // Message thread only; the host may destroy it at any moment.
-class PluginUi : public juce::AudioProcessorEditor, public Layoutable, private juce::Timer, public Logging
+class PluginUi : public juce::AudioProcessorEditor, public Layoutable, private PollTicker::Client, public Logging
 {
 public:
     static constexpr int reference_height = 800;
-    static constexpr int tick_interval_ms = 50;
+    static constexpr int tick_interval_ms = PollTicker::interval_ms;
     static constexpr float min_scale = 0.25f;
     static constexpr float max_scale = 4.0f;
 
@@ -60,7 +61,7 @@ public:
     const bool opengl_disabled;
 
 private:
-    void timerCallback() override;
+    void poll() override;
     void set_size_limits();
     void remember_scale();
     // The editor's colours are read before anything that resolves one, the look-and-feel first.

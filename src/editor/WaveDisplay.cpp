@@ -73,7 +73,7 @@ WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface
       clip_on(registry.get_param("clip_on"))
 {
     register_attributes();
-    startTimer(refresh_interval_ms);
+    start_polling();
 }
 
 void WaveDisplay::register_attributes()
@@ -218,22 +218,34 @@ bool WaveDisplay::has_kick() const
 void WaveDisplay::paint(juce::Graphics& g)
 {
     // Before the first render, or with no rate known, there is no kick to show any part of.
-    if (! has_kick())
-    {
-        paint_drop_zone(g);
-        return;
-    }
-    if (built_bounds != getLocalBounds())
+    const bool kick_shown = has_kick();
+    if (kick_shown && built_bounds != getLocalBounds())
         rebuild_paths();
+    remember_painted_state();
+    if (kick_shown)
+        paint_kick(g);
+    paint_drop_zone(g);
+}
+
+void WaveDisplay::paint_kick(juce::Graphics& g)
+{
     paint_kick_layer(g);
     draw_handle(g, handle_centre(0), grab_1_clr.colour());
     draw_handle(g, handle_centre(1), grab_2_clr.colour());
     draw_handle(g, handle_centre(2), fade_grab_clr.colour());
     paint_curve(g);
     paint_ruler(g);
-    paint_drop_zone(g);
+}
+
+// Also without a kick to show: the tick compares with these, and would otherwise ask for a
+// repaint at every tick until the first render. The curve is drawn with the offset kept here.
+void WaveDisplay::remember_painted_state()
+{
     painted_render_id = built_render_id;
     painted_tempo = engine.tempo_bpm();
+    painted_curve = curve.get();
+    painted_curve_version = curve != nullptr ? curve->get_version() : -1;
+    curve_offset = curve_param != nullptr ? curve_param->get_value() : 0.0f;
 }
 
 bool WaveDisplay::LayerKey::operator!=(const LayerKey& other) const noexcept
@@ -322,9 +334,6 @@ void WaveDisplay::draw_handle(juce::Graphics& g, float x, juce::Colour colour) c
 
 void WaveDisplay::paint_curve(juce::Graphics& g)
 {
-    painted_curve = curve.get();
-    painted_curve_version = curve != nullptr ? curve->get_version() : -1;
-    curve_offset = curve_param != nullptr ? curve_param->get_value() : 0.0f;
     if (curve == nullptr || curve_param == nullptr)
         return;
 
@@ -425,7 +434,7 @@ bool WaveDisplay::curve_changed() const
     return curve.get() != painted_curve || offset != curve_offset || version != painted_curve_version;
 }
 
-void WaveDisplay::timerCallback()
+void WaveDisplay::poll()
 {
     const int render_id = current_render_id();
     if (render_id != built_render_id || value_of(skew_param) != mapping.skew || value_of(zoom_param) != zoom_value)

@@ -5,6 +5,7 @@
 #include "modulation/VoskCurve.h"
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
+#include "uikit/PollTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,15 +26,18 @@ class VoskFadeConverter;
 // TRANSIENT, BODY and TAIL weights as fade curves over tinted areas, the fade-out envelope, the
 // three fade handles, the selected point curve, a time ruler and a marker one beat after the
 // start. The waveform and fade paths are built only when the size, the render, the zoom or the
-// skew change; a 50 ms tick compares a few numbers and repaints on change.
+// skew change; a tick of the editors' shared 50 ms clock compares a few numbers and repaints on change.
 // The mouse edits the fades (left-right the position, up-down the length), zoom and skew (on the
 // ruler) and the points of the shown curve, each gesture one named undo step; an audio file
 // dragged over a third of the display is offered to the part of that third.
 // Message thread only; the engine surface, the registry and the undo manager must outlive it.
-class WaveDisplay : public juce::Component, public Layoutable, public juce::FileDragAndDropTarget, private juce::Timer
+class WaveDisplay : public juce::Component,
+                    public Layoutable,
+                    public juce::FileDragAndDropTarget,
+                    private PollTicker::Client
 {
 public:
-    static constexpr int refresh_interval_ms = 50;
+    static constexpr int refresh_interval_ms = PollTicker::interval_ms;
 
     // Drags open their undo steps in `undo_manager`; null takes the owner's (none without either).
     WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry,
@@ -122,7 +126,7 @@ private:
         bool operator!=(const LayerKey& other) const noexcept;
     };
 
-    void timerCallback() override;
+    void poll() override;
     void register_attributes();
     void rebuild_paths();
     void update_mapping();
@@ -140,6 +144,8 @@ private:
     void paint_clip_lines(juce::Graphics& g);
     void paint_parts(juce::Graphics& g);
     void draw_handle(juce::Graphics& g, float x, juce::Colour colour) const;
+    void paint_kick(juce::Graphics& g);
+    void remember_painted_state();
     void paint_curve(juce::Graphics& g);
     void paint_ruler(juce::Graphics& g);
     void paint_drop_zone(juce::Graphics& g);

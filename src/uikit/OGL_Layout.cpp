@@ -14,11 +14,11 @@ ForegroundProbe desktop_foreground_probe()
 #endif
 }
 
-bool OGL_Layout::RepaintTicker::tick(bool foreground)
+bool OGL_Layout::RepaintTicker::tick(bool foreground, bool periodic)
 {
     const bool came_to_front = ! was_foreground && foreground;
     was_foreground = foreground;
-    if (--countdown >= 0)
+    if (! periodic || --countdown >= 0)
         return came_to_front;
     countdown = repaint_period_ms / tick_interval_ms;
     return true;
@@ -34,7 +34,7 @@ OGL_Layout::OGL_Layout(PluginUi* owner_editor, bool disabled, int log_channel, c
 {
     if (opengl_disabled)
         log("open_gl disabled in plugin settings - no try to activate opengl.");
-    startTimer(tick_interval_ms);
+    start_polling();
     if (! opengl_disabled)
     {
         configurator.attach(*this, *this);
@@ -52,7 +52,7 @@ OGL_Layout::~OGL_Layout()
 {
     // The render thread paints this component and its children: it must stop before any of them goes.
     configurator.detach();
-    stopTimer();
+    stop_polling();
 }
 
 void OGL_Layout::resized()
@@ -87,9 +87,12 @@ void OGL_Layout::paint_grip(juce::Graphics& g)
     }
 }
 
-void OGL_Layout::timerCallback()
+void OGL_Layout::poll()
 {
-    if (ticker.tick(is_foreground(*this)))
+    if (++clock_ticks < tick_interval_ms / PollTicker::interval_ms)
+        return;
+    clock_ticks = 0;
+    if (ticker.tick(is_foreground(*this), configurator.has_context()))
         repaint();
 }
 

@@ -4,6 +4,7 @@
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
 #include "uikit/OGLConfigurator.h"
+#include "uikit/PollTicker.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -20,15 +21,17 @@ ForegroundProbe desktop_foreground_probe();
 
 // The root container of the editor: every row of the layout text sits inside it. It paints the
 // panel background and the resize grip, forces a repaint when the host window comes back to the
-// front and every 1.1 s besides (hosts that hide and show their windows leave stale pixels
-// otherwise), is the drag-and-drop container of the editor and, unless the settings disable it,
-// draws the editor through OpenGL. Message thread, except the three OpenGLRenderer callbacks,
-// which run on the render thread and read only `panel_argb` and the flags.
+// front, and while OpenGL draws every second besides (a host that hides and shows its window can
+// leave an OpenGL surface with stale pixels, which no expose event repairs). Painted in software,
+// the window system's expose events repaint what it uncovers, so an idle editor paints nothing.
+// It is the drag-and-drop container of the editor and, unless the settings disable it, draws the
+// editor through OpenGL. Message thread, except the three OpenGLRenderer callbacks, which run on
+// the render thread and read only `panel_argb` and the flags.
 class OGL_Layout : public juce::Component,
                    public Layoutable,
                    public juce::OpenGLRenderer,
                    public juce::DragAndDropContainer,
-                   public juce::Timer,
+                   private PollTicker::Client,
                    public Logging
 {
 public:
@@ -36,15 +39,18 @@ public:
     class RepaintTicker
     {
     public:
-        // One tick; true when the layout should be repainted now.
-        bool tick(bool foreground);
+        // One tick; true when the layout should be repainted now. periodic: besides coming to the
+        // front, the countdown forces a repaint every repaint period.
+        bool tick(bool foreground, bool periodic);
 
     private:
         bool was_foreground = false;
         int countdown = -1;
     };
 
-    static constexpr int tick_interval_ms = 100;
+    // Every second tick of the editors' clock: the foreground test may wait for the window
+    // system's answer.
+    static constexpr int tick_interval_ms = 2 * PollTicker::interval_ms;
     static constexpr int repaint_period_ms = 1000;
 
     // opengl_disabled is the editor's setting; log_channel the editor's instance.
@@ -54,7 +60,6 @@ public:
 
     void resized() override;
     void paint(juce::Graphics& g) override;
-    void timerCallback() override;
 
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
@@ -75,6 +80,7 @@ public:
     bool draw_grip = true;
 
 private:
+    void poll() override;
     void paint_grip(juce::Graphics& g);
 
     const bool opengl_disabled;
@@ -83,6 +89,7 @@ private:
     std::atomic<juce::uint32> panel_argb;
     ForegroundProbe is_foreground;
     RepaintTicker ticker;
+    int clock_ticks = 0;
     OGLConfigurator configurator;
 
     JUCE_DECLARE_NON_COPYABLE(OGL_Layout)

@@ -12,15 +12,16 @@ LevelDisplay::LevelDisplay(PluginUi* owner_editor, std::shared_ptr<PeakMeter> pe
     add_string_attribute("hot_clr", hot_clr.name);
     add_string_attribute("clipped_clr", clipped_clr.name);
     add_string_attribute("hot_clipped_clr", hot_clipped_clr.name);
-    startTimer(timer_period_ms);
+    start_polling();
 }
 
 LevelDisplay::~LevelDisplay()
 {
-    stopTimer();
+    stop_polling();
 }
 
-void LevelDisplay::timerCallback()
+// A repaint only when the level moved: a silent meter costs a comparison a tick.
+void LevelDisplay::poll()
 {
     if (meter != nullptr && meter->get_level01() != drawn_level)
         repaint();

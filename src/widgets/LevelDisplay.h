@@ -3,6 +3,7 @@
 #include "engine/PeakMeter.h"
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
+#include "uikit/PollTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,8 +16,8 @@ class PluginUi;
 // The editor's output meter: a row of LED bars following the processor's peak
 // meter, with a hot zone above 0 dB and clip colours while the output clips.
 // Message thread only; the meter's level and clip flag are atomics the audio
-// thread writes, read here in the timer and in paint.
-class LevelDisplay : public juce::Component, public Layoutable, private juce::Timer
+// thread writes, read here on the editors' shared clock and in paint.
+class LevelDisplay : public juce::Component, public Layoutable, private PollTicker::Client
 {
 public:
     // meter may be empty: the display then draws only its frame.
@@ -34,10 +35,7 @@ public:
     NamedColour hot_clipped_clr { "alarm_red" };
 
 private:
-    // About 30 repaints a second at most.
-    static constexpr int timer_period_ms = 33;
-
-    void timerCallback() override;
+    void poll() override;
     void paint_leds(juce::Graphics& g);
     juce::Colour led_colour(bool lit, bool hot, bool clipped);
 

@@ -2,7 +2,7 @@
 
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
-#include "widgets/PollTicker.h"
+#include "uikit/PollTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,9 +2,9 @@
 
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
+#include "uikit/PollTicker.h"
 #include "uikit/Syncable.h"
 #include "widgets/ISliderStyle.h"
-#include "widgets/PollTicker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

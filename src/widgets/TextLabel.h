@@ -77,9 +77,9 @@ protected:
 
     // Draws the label as it stands, whatever a subclass decides about showing it.
     void paint_label(juce::Graphics& g);
+    bool upper_case() const noexcept { return only_uppercase > 0.5f; }
 
 private:
-    bool upper_case() const noexcept { return only_uppercase > 0.5f; }
     float font_height() const;
 
     juce::Font font;

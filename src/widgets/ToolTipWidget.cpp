@@ -37,17 +37,22 @@ ToolTipWidget::ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& setti
       settings(settings_file),
       probe(std::move(pointer_probe))
 {
-    startTimer(poll_interval_ms);
+    start_polling();
 }
 
 ToolTipWidget::~ToolTipWidget()
 {
-    stopTimer();
+    stop_polling();
 }
 
-void ToolTipWidget::timerCallback()
+void ToolTipWidget::poll()
 {
     update_from_pointer();
+}
+
+bool ToolTipWidget::shows(const juce::String& wanted) const
+{
+    return text == (upper_case() ? wanted.toUpperCase() : wanted);
 }
 
 bool ToolTipWidget::frozen(juce::Component& hovered) const
@@ -64,9 +69,11 @@ void ToolTipWidget::update_from_pointer()
         set_text({});
         return;
     }
-    if (frozen(*hovered))
-        return;
     auto* layoutable = Layoutable::of(hovered);
+    // The foreground test may ask the window system and wait for its answer: not while the line
+    // already shows what it would show, which is every tick of a pointer at rest.
+    if (shows(layoutable != nullptr ? layoutable->get_tooltip() : juce::String()) || frozen(*hovered))
+        return;
     if (layoutable == nullptr)
     {
         set_text({});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/PollTicker.h"
 #include "widgets/TextLabel.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -26,8 +27,8 @@ struct PointerProbe
 // A fixed line that shows the tooltip of the widget under the mouse, in place of floating
 // tooltip windows. With SHOW_TOOLTIPS off it stays blank, except for texts that name
 // "TOOLTIPS", so that the switch that turns them on again still explains itself.
-// Message thread only; polls every 100 ms.
-class ToolTipWidget : public TextLabel, private juce::Timer
+// Message thread only; polls on the editors' shared clock.
+class ToolTipWidget : public TextLabel, private PollTicker::Client
 {
 public:
     // settings is not owned and must outlive the line.
@@ -35,15 +36,14 @@ public:
     ~ToolTipWidget() override;
 
     void paint(juce::Graphics& g) override;
-    // One poll; the timer calls it.
+    // One poll; the shared clock calls it.
     void update_from_pointer();
 
 private:
-    void timerCallback() override;
+    void poll() override;
     bool shows_tooltips() const;
     bool frozen(juce::Component& hovered) const;
-
-    static constexpr int poll_interval_ms = 100;
+    bool shows(const juce::String& wanted) const;
 
     juce::PropertiesFile& settings;
     PointerProbe probe;

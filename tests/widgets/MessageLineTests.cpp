@@ -108,13 +108,17 @@ struct FakePointer
         PointerProbe p;
         p.component_under_mouse = [this] { return under; };
         p.any_button_down = [this] { return button_down; };
-        p.is_foreground = [this](const juce::Component&) { return foreground; };
+        p.is_foreground = [this](const juce::Component&) {
+            ++foreground_asked;
+            return foreground;
+        };
         return p;
     }
 
     juce::Component* under = nullptr;
     bool button_down = false;
     bool foreground = true;
+    int foreground_asked = 0;
 };
 
 struct TooltipLineTest : ::testing::Test
@@ -182,6 +186,21 @@ INSTANTIATE_TEST_SUITE_P(ToolTipWidget, TooltipFollows,
                                            HoverCase { "other_window_freezes", Hover::other_window, false, true,
                                                        "before" }),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// On Linux the foreground test waits for the X server's answer; an idle editor polls the line
+// twenty times a second.
+TEST_F(TooltipLineTest, APointerAtRestDoesNotAskWhetherTheWindowIsInFront)
+{
+    load_embedded_colours();
+    pointer.under = &slider;
+    line.update_from_pointer();
+    ASSERT_EQ(line.getText(), "Gain of the body");
+    pointer.foreground_asked = 0;
+    for (int tick = 0; tick < 5; ++tick)
+        line.update_from_pointer();
+    EXPECT_EQ(pointer.foreground_asked, 0);
+    EXPECT_EQ(line.getText(), "Gain of the body");
+}
 
 TEST_F(TooltipLineTest, ToggledOffButtonShowsItsOffText)
 {

@@ -1,4 +1,4 @@
-#include "widgets/PollTicker.h"
+#include "uikit/PollTicker.h"
 
 namespace vlmr
 {

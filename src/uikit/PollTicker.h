@@ -4,13 +4,15 @@
 
 namespace vlmr
 {
-// One timer for every widget that polls what it shows at the same interval. Forty sliders with a
-// timer each would wake the message thread many hundreds of times a second while the editor sits
-// idle; together they wake it thirty times. Message thread only.
+// The one clock of every open editor: sliders, meters, the status line, the wave display, the
+// tooltip line and the root layout all poll on its ticks. Each timer of its own would wake the
+// message thread at a phase of its own, and an idle editor would cost a host a hundred and more
+// wake-ups a second; together they cost twenty. 50 ms keeps host automation and meters moving
+// visibly smoothly. Message thread only.
 class PollTicker : private juce::Timer
 {
 public:
-    static constexpr int interval_ms = 33;
+    static constexpr int interval_ms = 50;
 
     // A widget that polls: between start_polling and stop_polling (or its destruction) poll runs
     // on every tick of the shared timer.
@@ -22,6 +24,7 @@ public:
 
         void start_polling();
         void stop_polling();
+        bool is_polling() const noexcept { return ticker != nullptr; }
 
     private:
         // Held while polling, so the ticker lives exactly as long as someone polls.
