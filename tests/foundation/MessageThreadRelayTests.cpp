@@ -72,10 +72,10 @@ TEST(MessageThreadRelay, PostAllocatesNothing)
 TEST(MessageThreadRelay, AllocationCounterSeesAllocationsOfThisThread)
 {
     test::ScopedAllocationCounter counter;
-    auto allocated = std::make_unique<int>(1);
-    // Escapes, so that the compiler may not leave out the allocation of an unused object.
-    int* volatile escaped = allocated.get();
-    static_cast<void>(escaped);
+    // Called by name: the compiler may leave out the allocation of a new-expression whose object
+    // is never used, but not a call of the allocation function itself.
+    void* memory = ::operator new(sizeof(int));
+    ::operator delete(memory);
     EXPECT_EQ(counter.get_count(), 1u);
 }
 
