@@ -17,6 +17,28 @@ juce::File plugin_log_file()
     return config_home().getChildFile("Velmora/Brimvale_logfile.txt");
 }
 
+HostAudioThread::HostAudioThread(juce::AudioPluginInstance& instance, int note_every, int pause_ms,
+                                 std::function<void(int)> each_block)
+    : thread([this, &instance, note_every, pause_ms, each_block = std::move(each_block)] {
+          for (int block = 0; playing; ++block)
+          {
+              juce::MidiBuffer midi;
+              if (block % note_every == 0)
+                  midi.addEvent(juce::MidiMessage::noteOn(1, 60, 1.0f), 0);
+              if (each_block)
+                  each_block(block);
+              PluginHost::process(instance, 256, midi);
+              std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+          }
+      })
+{}
+
+HostAudioThread::~HostAudioThread()
+{
+    playing = false;
+    thread.join();
+}
+
 EditorWindow::EditorWindow(juce::AudioPluginInstance& instance) : editor(instance.createEditorIfNeeded())
 {
     if (editor == nullptr)

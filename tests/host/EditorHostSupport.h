@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace vlmr::test
 {
@@ -12,6 +15,21 @@ namespace vlmr::test
 // The plug-in's per-user folders, as the test main points them at a temporary home.
 juce::File config_home();
 juce::File plugin_log_file();
+
+// The host's audio thread while it exists: blocks of 256 samples with a note on every
+// `note_every` blocks, `each_block` (the host's automation, given the block's number) before
+// each, and a pause of `pause_ms` between them.
+class HostAudioThread
+{
+public:
+    HostAudioThread(juce::AudioPluginInstance& instance, int note_every, int pause_ms,
+                    std::function<void(int)> each_block = {});
+    ~HostAudioThread();
+
+private:
+    std::atomic<bool> playing { true };
+    std::thread thread;
+};
 
 // The plug-in's editor in a top-level window of the host, as a DAW shows it.
 class EditorWindow

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 namespace vlmr::test
 {
@@ -224,28 +222,19 @@ TEST_F(EditorHost, ClosingTheEditorWhileTheHostPlaysAndAutomatesIsClean)
     auto* gain = PluginHost::parameter_named(*instance, "TrsGain");
     auto* solo = PluginHost::parameter_named(*instance, "Solo Bdy");
     ASSERT_TRUE(gain != nullptr && solo != nullptr);
-    std::atomic<bool> running { true };
-    std::thread audio([&] {
-        for (int block = 0; running; ++block)
-        {
-            juce::MidiBuffer midi;
-            if (block % 20 == 0)
-                midi.addEvent(juce::MidiMessage::noteOn(1, 60, 1.0f), 0);
+    {
+        const HostAudioThread audio(*instance, 20, 2, [gain, solo](int block) {
             gain->setValueNotifyingHost(static_cast<float>(block % 100) / 100.0f);
             solo->setValueNotifyingHost(block % 50 < 25 ? 1.0f : 0.0f);
-            PluginHost::process(*instance, 256, midi);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        for (int round = 0; round < 3; ++round)
+        {
+            EditorWindow window(*instance);
+            ASSERT_NE(window.get(), nullptr);
+            pump_messages(400);
         }
-    });
-    for (int round = 0; round < 3; ++round)
-    {
-        EditorWindow window(*instance);
-        ASSERT_NE(window.get(), nullptr);
-        pump_messages(400);
+        pump_messages(300);
     }
-    pump_messages(300);
-    running = false;
-    audio.join();
     const auto text = log_since_start();
     EXPECT_TRUE(text.contains("VoskUi dtor"));
     EXPECT_FALSE(text.contains("ERROR")) << text;

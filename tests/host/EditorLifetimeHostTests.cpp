@@ -400,17 +400,7 @@ TEST_F(EditorHostLifetime, ClosingWhileANewRenderIsPublished)
     auto* gain = PluginHost::parameter_named(*instance, "TrsGain");
     auto* pitch = PluginHost::parameter_named(*instance, "TailPitch");
     ASSERT_TRUE(gain != nullptr && pitch != nullptr);
-    std::atomic<bool> playing { true };
-    std::thread audio([&] {
-        for (int block = 0; playing; ++block)
-        {
-            juce::MidiBuffer midi;
-            if (block % 10 == 0)
-                midi.addEvent(juce::MidiMessage::noteOn(1, 60, 1.0f), 0);
-            PluginHost::process(*instance, 256, midi);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    const HostAudioThread audio(*instance, 10, 1);
     constexpr int rounds = 20;
     for (int round = 0; round < rounds; ++round)
     {
@@ -425,8 +415,6 @@ TEST_F(EditorHostLifetime, ClosingWhileANewRenderIsPublished)
             pump_messages(delay_ms);
     }
     pump_messages(300);
-    playing = false;
-    audio.join();
     expect_clean_log();
 }
 
