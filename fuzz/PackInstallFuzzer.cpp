@@ -3,7 +3,7 @@
 
 #include "FuzzEnvironment.h"
 #include "FuzzTarget.h"
-#include "editor/PackInstaller.h"
+#include "content/PackInstaller.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "editor/FileExistsDialog.h"
 
-#include "editor/FileUtils.h"
+#include "content/FileUtils.h"
 #include "editor/PluginUi.h"
 #include "widgets/TextLabel.h"
 

@@ -1,8 +1,8 @@
 #include "editor/PackCreator.h"
 
-#include "editor/FileUtils.h"
-#include "editor/SampleFile.h"
-#include "editor/TreeFile.h"
+#include "content/FileUtils.h"
+#include "content/TreeFile.h"
+#include "content/WavFile.h"
 #include "engine/WaveState.h"
 #include "foundation/FileChecks.h"
 #include "foundation/LogFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/PackFile.h"
+#include "content/PackFile.h"
 #include "editor/ProgressPanel.h"
 
 #include <juce_data_structures/juce_data_structures.h>

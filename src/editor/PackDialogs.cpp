@@ -1,6 +1,6 @@
 #include "editor/PackDialogs.h"
 
-#include "editor/PackFile.h"
+#include "content/PackFile.h"
 #include "foundation/FileChecks.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/PackInstaller.h"
 #include "editor/FileChooserSeam.h"
 #include "editor/PackCreator.h"
-#include "editor/PackInstaller.h"
 #include "editor/ProgressWidget.h"
 
 namespace vlmr

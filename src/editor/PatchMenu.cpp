@@ -1,6 +1,6 @@
 #include "editor/PatchMenu.h"
 
-#include "editor/FileUtils.h"
+#include "content/FileUtils.h"
 #include "editor/MenuSeparators.h"
 #include "foundation/DataFolders.h"
 #include "widgets/LookAndFeel.h"

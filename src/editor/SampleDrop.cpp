@@ -1,6 +1,6 @@
 #include "editor/SampleDrop.h"
 
-#include "editor/FileUtils.h"
+#include "content/FileUtils.h"
 #include "engine/EngineSurface.h"
 #include "engine/WaveState.h"
 

@@ -1,5 +1,5 @@
+#include "content/FileUtils.h"
 #include "editor/FileExistsDialog.h"
-#include "editor/FileUtils.h"
 #include "editor/KickExport.h"
 #include "editor/PackDialogs.h"
 #include "editor/PatchDialogs.h"

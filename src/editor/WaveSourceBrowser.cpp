@@ -1,6 +1,6 @@
 #include "editor/WaveSourceBrowser.h"
 
-#include "editor/FileUtils.h"
+#include "content/FileUtils.h"
 #include "editor/MenuSeparators.h"
 #include "engine/EngineSurface.h"
 #include "engine/WaveState.h"

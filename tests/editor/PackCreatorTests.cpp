@@ -1,9 +1,9 @@
-#include "PackTestSupport.h"
 #include "support/FactoryPatchesEnvironment.h"
+#include "support/PackTestSupport.h"
 
+#include "content/PackInstaller.h"
+#include "content/TreeFile.h"
 #include "editor/PackCreator.h"
-#include "editor/PackInstaller.h"
-#include "editor/TreeFile.h"
 #include "engine/EngineSurface.h"
 #include "engine/InstanceRig.h"
 #include "engine/WaveState.h"

@@ -1,7 +1,7 @@
-#include "PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
+#include "content/TreeFile.h"
 #include "editor/PackDialogs.h"
-#include "editor/TreeFile.h"
 #include "identifiers/StateIds.h"
 #include "support/MessagePump.h"
 

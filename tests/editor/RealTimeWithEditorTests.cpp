@@ -1,5 +1,5 @@
 #include "HeldChooser.h"
-#include "PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 #include "editor/PackDialogs.h"
 #include "editor/PatchDialogs.h"

@@ -1,4 +1,4 @@
-#include "PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 #include "editor/PatchDialogs.h"
 #include "editor/VoskUi.h"

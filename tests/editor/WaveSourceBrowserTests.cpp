@@ -1,4 +1,4 @@
-#include "editor/SampleFile.h"
+#include "content/WavFile.h"
 #include "editor/WaveSourceBrowser.h"
 #include "engine/EngineSurface.h"
 #include "engine/InstanceRig.h"

@@ -1,4 +1,4 @@
-#include "editor/SampleFile.h"
+#include "content/WavFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,4 +1,4 @@
-#include "editor/SampleFile.h"
+#include "content/WavFile.h"
 
 #include "state/PatchFile.h"
 

@@ -1,7 +1,7 @@
-#include "editor/PackInstaller.h"
+#include "content/PackInstaller.h"
 
-#include "editor/PackEntryPath.h"
-#include "editor/PackFile.h"
+#include "content/PackEntryPath.h"
+#include "content/PackFile.h"
 #include "foundation/FileChecks.h"
 #include "foundation/LogFile.h"
 #include "foundation/ProductInfo.h"

@@ -1,8 +1,8 @@
-#include "PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
-#include "editor/PackFile.h"
-#include "editor/PackInstaller.h"
-#include "editor/PackList.h"
+#include "content/PackFile.h"
+#include "content/PackInstaller.h"
+#include "content/PackList.h"
 
 #include <gtest/gtest.h>
 

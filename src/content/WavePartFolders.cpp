@@ -1,6 +1,6 @@
-#include "editor/WavePartFolders.h"
+#include "content/WavePartFolders.h"
 
-#include "editor/FileUtils.h"
+#include "content/FileUtils.h"
 
 namespace vlmr::WavePartFolders
 {

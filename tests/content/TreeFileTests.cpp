@@ -1,4 +1,4 @@
-#include "editor/TreeFile.h"
+#include "content/TreeFile.h"
 
 #include "state/StateBlob.h"
 

@@ -1,4 +1,4 @@
-#include "editor/PackEntryPath.h"
+#include "content/PackEntryPath.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "editor/FileUtils.h"
+#include "content/FileUtils.h"
 
 #include "foundation/FileChecks.h"
 

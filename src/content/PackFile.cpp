@@ -1,4 +1,4 @@
-#include "editor/PackFile.h"
+#include "content/PackFile.h"
 
 #include "foundation/FileChecks.h"
 #include "foundation/ProductInfo.h"

@@ -1,6 +1,6 @@
-#include "editor/PackList.h"
+#include "content/PackList.h"
 
-#include "editor/FileUtils.h"
+#include "content/FileUtils.h"
 
 namespace vlmr
 {

@@ -1,5 +1,5 @@
-#include "editor/PackFile.h"
-#include "editor/PackList.h"
+#include "content/PackFile.h"
+#include "content/PackList.h"
 
 #include <gtest/gtest.h>
 
