@@ -52,7 +52,7 @@ juce::PopupMenu build_submenu(const juce::File& folder, const std::function<void
     return submenu;
 }
 
-juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<juce::File>& installed_packs)
+juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<PackInfo>& installed_packs)
 {
     juce::PopupMenu menu;
     add_action(menu, "SAVE", actions.save);
@@ -72,7 +72,7 @@ juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<juce::F
     if (! installed_packs.isEmpty())
         add_separator_after_item(menu);
     for (const auto& pack : installed_packs)
-        add_folder_submenu(menu, pack.getFileName(), pack.getChildFile("Patches"), actions.load_patch_file);
+        add_folder_submenu(menu, pack.name, juce::File(pack.folder).getChildFile("Patches"), actions.load_patch_file);
     add_separator_after_item(menu);
     for (const auto& path : list_subfolders_sorted(factory_patches_dir()))
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/PackList.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -30,9 +32,9 @@ struct PatchMenuActions
 namespace PatchMenu
 {
 // The menu: save and load, INIT, reveals and the manual, the pack actions, then one sub-menu per
-// installed pack (given as their folders, in order), per factory sub-folder and the user folder,
+// installed pack (in the order given, named by the pack), per factory sub-folder and the user folder,
 // each only when it holds a patch.
-juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<juce::File>& installed_packs);
+juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<PackInfo>& installed_packs);
 
 // One item per patch file directly inside the folder, in path order, named by its file name
 // without extension; the extension matches in any letter case.

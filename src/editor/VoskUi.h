@@ -98,8 +98,6 @@ public:
     void redo_with_log();
     void update_undo_redo_buttons();
     void on_slider_selected(Selectable* selected);
-    // The installed packs' folders, in path order.
-    juce::Array<juce::File> installed_packs() const;
 
     PatchDialogs& get_patch_dialogs() noexcept { return *patch_dialogs; }
     PackDialogs& get_pack_dialogs() noexcept { return *pack_dialogs; }

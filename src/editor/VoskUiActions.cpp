@@ -1,4 +1,5 @@
 #include "content/FileUtils.h"
+#include "content/PackList.h"
 #include "editor/FileExistsDialog.h"
 #include "editor/KickExport.h"
 #include "editor/PackDialogs.h"
@@ -265,14 +266,6 @@ void VoskUi::show_menu_at(juce::PopupMenu menu, const juce::String& target_id)
     menu.showMenuAsync(options);
 }
 
-juce::Array<juce::File> VoskUi::installed_packs() const
-{
-    juce::Array<juce::File> packs;
-    for (const auto& folder : list_subfolders_sorted(packs_dir()))
-        packs.add(juce::File(folder));
-    return packs;
-}
-
 void VoskUi::show_patch_menu()
 {
     PatchMenuActions actions;
@@ -291,7 +284,7 @@ void VoskUi::show_patch_menu()
     actions.load_patch_file = [this](const juce::File& file) {
         engine.state()->set_plugin_state_from_file(file, true, {});
     };
-    show_menu_at(PatchMenu::build(actions, installed_packs()), "patch_burger");
+    show_menu_at(PatchMenu::build(actions, list_installed_packs(packs_dir())), "patch_burger");
 }
 
 void VoskUi::step_patch(bool forward)
@@ -325,7 +318,7 @@ void VoskUi::show_wave_source_menu(int part)
 
 void VoskUi::show_wave_burger_menu(int part)
 {
-    show_menu_at(wave_source_browser->build_burger_menu(part - 1, installed_packs()),
+    show_menu_at(wave_source_browser->build_burger_menu(part - 1, list_installed_packs(packs_dir())),
                  "wav_" + juce::String(part) + "_burger");
 }
 

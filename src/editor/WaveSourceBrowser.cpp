@@ -116,7 +116,7 @@ void WaveSourceBrowser::add_folder_items(juce::PopupMenu& menu, const std::share
     }
 }
 
-juce::PopupMenu WaveSourceBrowser::build_burger_menu(int part, const juce::Array<juce::File>& installed_packs)
+juce::PopupMenu WaveSourceBrowser::build_burger_menu(int part, const juce::Array<PackInfo>& installed_packs)
 {
     juce::PopupMenu menu;
     const auto wave = engine.wave_part(part);
@@ -137,8 +137,9 @@ juce::PopupMenu WaveSourceBrowser::build_burger_menu(int part, const juce::Array
         add_separator_after_item(menu);
     for (const auto& pack : installed_packs)
     {
-        const auto folder = pack.getChildFile("Samples").getChildFile(part_names[part]).getFullPathName();
-        menu.addItem(LookAndFeel::literal_menu_text(pack.getFileName().toUpperCase()), [self, folder, wave] {
+        const auto folder =
+            juce::File(pack.folder).getChildFile("Samples").getChildFile(part_names[part]).getFullPathName();
+        menu.addItem(LookAndFeel::literal_menu_text(pack.name.toUpperCase()), [self, folder, wave] {
             if (self != nullptr)
                 self->load_first_sample_of_folder(folder, *wave);
         });

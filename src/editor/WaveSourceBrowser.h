@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/PackList.h"
 #include "editor/FileChooserSeam.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,8 +32,8 @@ public:
 
     // One item per audio file beside the part's current source; empty when there is none.
     juce::PopupMenu build_source_menu(const std::shared_ptr<WaveState>& wave);
-    // The burger menu of part 0..2; the installed packs are given as their folders, in order.
-    juce::PopupMenu build_burger_menu(int part, const juce::Array<juce::File>& installed_packs);
+    // The burger menu of part 0..2, with the installed packs in the order given.
+    juce::PopupMenu build_burger_menu(int part, const juce::Array<PackInfo>& installed_packs);
 
     void open_audio_file_dialog(const std::shared_ptr<WaveState>& wave);
     void load_first_sample_of_folder(const juce::String& folder, WaveState& wave);

@@ -58,8 +58,11 @@ protected:
     }
 
     // Joined, so that a failure prints the whole menu.
-    static juce::String menu_lines(const juce::Array<juce::File>& installed_packs = {})
+    static juce::String menu_lines(const juce::Array<juce::File>& pack_folders = {})
     {
+        juce::Array<PackInfo> installed_packs;
+        for (const auto& folder : pack_folders)
+            installed_packs.add({ folder.getFullPathName(), folder.getFileName() });
         return walk(PatchMenu::build({}, installed_packs)).joinIntoString(" | ");
     }
     static juce::String lines(const juce::StringArray& tail)

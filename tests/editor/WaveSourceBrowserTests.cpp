@@ -146,7 +146,7 @@ TEST_F(WaveSourceBrowserTest, BurgerMenuMergesFactoryFoldersBeforeTheHistoryAndL
     settings().setValue(SettingsKeys::RECENTLY_USED_WAV_DIRS, mine.getFullPathName() + "\n" +
                                                                   folder.getChildFile("gone").getFullPathName() + "\n" +
                                                                   other_clicks.getFullPathName() + "\n");
-    const juce::Array<juce::File> packs { folder.getChildFile("PACKS/50% Deep") };
+    const juce::Array<PackInfo> packs { { folder.getChildFile("PACKS/50% Deep").getFullPathName(), "50% Deep" } };
 
     EXPECT_EQ(item_texts(browser.build_burger_menu(1, packs)).joinIntoString(","),
               "OPEN FILE ... ,INIT BODY,---,RESET FOLDER HISTORY,---,SUBS,CLICKS,---,MINE,---,50% DEEP");
