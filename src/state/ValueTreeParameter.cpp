@@ -16,13 +16,25 @@ juce::NormalisableRange<float> make_range(float min, float max, float skew_centr
     shape.skew_centre = skew_centre;
     return shape.range();
 }
+
+float legal_value_at(const juce::NormalisableRange<float>& range, float position)
+{
+    return range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, position)));
+}
 } // namespace
 
 ValueTreeParameter::ValueTreeParameter(juce::ValueTree node, float min, float max, float default_position,
                                        float skew_centre, VlmrUndoManager* undo_manager, const juce::String& name)
+    : ValueTreeParameter(node, make_range(min, max, skew_centre), default_position,
+                         legal_value_at(make_range(min, max, skew_centre), default_position), undo_manager, name)
+{}
+
+ValueTreeParameter::ValueTreeParameter(juce::ValueTree node, juce::NormalisableRange<float> shape,
+                                       float default_position, float value_when_missing, VlmrUndoManager* undo_manager,
+                                       const juce::String& name)
     : tree(node),
       value(node, undo_manager),
-      range(make_range(min, max, skew_centre)),
+      range(std::move(shape)),
       default_value01(default_position)
 {
     id = tree.getProperty(StateIds::type_id, StateIds::INVALID.toString()).toString();
@@ -30,14 +42,20 @@ ValueTreeParameter::ValueTreeParameter(juce::ValueTree node, float min, float ma
 
     // A stored value wins over the default, so loading a patch never resets settings.
     if (! tree.hasProperty(StateIds::value))
-    {
-        const float default_value =
-            range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, default_value01)));
-        tree.setProperty(StateIds::value, static_cast<double>(default_value), nullptr);
-    }
+        tree.setProperty(StateIds::value, static_cast<double>(value_when_missing), nullptr);
 
     tree.addListener(this);
     undo_name = "change " + name;
+}
+
+float ValueTreeParameter::to_value01(float real) const
+{
+    return range.convertTo0to1(real);
+}
+
+float ValueTreeParameter::from_value01(float x) const
+{
+    return range.convertFrom0to1(x);
 }
 
 float ValueTreeParameter::get_value() const
@@ -52,13 +70,13 @@ float ValueTreeParameter::get_default_value01() const
 
 void ValueTreeParameter::set_value01(float x)
 {
-    value.set_without_undo(range.convertFrom0to1(x));
+    value.set_without_undo(from_value01(x));
     _on_value01_changed.emit_on_message_thread(x);
 }
 
 void ValueTreeParameter::set_value01_undoable(float x)
 {
-    value.set_undoable(range.convertFrom0to1(x));
+    value.set_undoable(from_value01(x));
     _on_value01_changed.emit(x);
 }
 
@@ -82,7 +100,7 @@ void ValueTreeParameter::valueTreePropertyChanged(juce::ValueTree& changed, cons
     if (changed != tree || property != StateIds::value)
         return;
     const auto real = static_cast<float>(static_cast<double>(tree.getProperty(StateIds::value)));
-    _on_value01_changed.emit(range.convertTo0to1(real));
+    _on_value01_changed.emit(to_value01(real));
 }
 
 } // namespace vlmr

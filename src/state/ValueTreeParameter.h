@@ -8,8 +8,9 @@ namespace vlmr
 
 class VlmrUndoManager;
 
-// A modulation source's setting: the "value" property of a DYN_PARAM node, read through a
-// skewed range built from its definition.
+// A value kept in the "value" property of a tree node. As built from a definition it is a
+// modulation source's setting (a DYN_PARAM node), mapped to 0..1 through a skewed range; a
+// subclass may map the stored value another way (to_value01 / from_value01), the rest is shared.
 // Threads: the audio thread reads the value through `value`'s atomic cache; the tree,
 // setters, gestures and signals belong to the message thread.
 class ValueTreeParameter : public FloatValue, public juce::ValueTree::Listener
@@ -27,6 +28,16 @@ public:
     const juce::NormalisableRange<float>& get_range() const override;
 
     void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier& property) override;
+
+protected:
+    // A node without a "value" property gets value_when_missing, without an undo entry.
+    ValueTreeParameter(juce::ValueTree node, juce::NormalisableRange<float> shape, float default_position,
+                       float value_when_missing, VlmrUndoManager* undo_manager, const juce::String& name);
+
+    // The stored value's normalised form and back; through the range unless a subclass says
+    // otherwise.
+    virtual float to_value01(float real) const;
+    virtual float from_value01(float x) const;
 
 private:
     juce::ValueTree tree;

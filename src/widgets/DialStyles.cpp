@@ -97,16 +97,6 @@ void DialSliderStyle::paint_with_modulation(juce::Graphics& g, float value, floa
     fill_pointer(g, value_square, angle_at(value, dial_frac), thick, slider.grab_size);
 }
 
-juce::String DialSliderStyle::name() const
-{
-    return "dial";
-}
-
-std::shared_ptr<ISliderStyle> DialSliderStyle::clone() const
-{
-    return std::make_shared<DialSliderStyle>(*this);
-}
-
 void FullDialStyle::configure_slider(SliderWidget& slider)
 {
     use_drag_without_text_box(slider);
@@ -136,15 +126,5 @@ void FullDialStyle::paint_with_modulation(juce::Graphics& g, float value, float,
     fill_ring_segment(g, square, 0.0f, full_turn, 1.0f - thick);
     // Visible only where it reaches past the ring towards the centre.
     fill_pointer(g, square, angle_at(value, dial_frac), thick, slider.grab_size);
-}
-
-juce::String FullDialStyle::name() const
-{
-    return "full_dial";
-}
-
-std::shared_ptr<ISliderStyle> FullDialStyle::clone() const
-{
-    return std::make_shared<FullDialStyle>(*this);
 }
 } // namespace vlmr

@@ -6,16 +6,16 @@ namespace vlmr
 {
 // "dial": a background arc, a value arc up to the modulated value (from twelve
 // o'clock for bipolar parameters) and a pointer at the value.
-class DialSliderStyle : public ISliderStyle
+class DialSliderStyle : public NamedSliderStyle<DialSliderStyle>
 {
 public:
+    static constexpr const char* word = "dial";
+
     void configure_slider(SliderWidget& slider) override;
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void paint(juce::Graphics& g, float value, SliderWidget& slider) override;
     void set_bounds(SliderWidget& slider, juce::Rectangle<float> area) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     // Half the sweep in units of pi: the arc runs from (2 - dial_frac) pi to (2 + dial_frac) pi.
     float dial_frac = 0.8f;
@@ -27,16 +27,16 @@ public:
 
 // "full_dial": a closed ring and a pointer at the value, both in the value
 // colour; it shows no modulation.
-class FullDialStyle : public ISliderStyle
+class FullDialStyle : public NamedSliderStyle<FullDialStyle>
 {
 public:
+    static constexpr const char* word = "full_dial";
+
     void configure_slider(SliderWidget& slider) override;
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void paint(juce::Graphics& g, float value, SliderWidget& slider) override;
     void set_bounds(SliderWidget& slider, juce::Rectangle<float> area) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float dial_frac = 0.8f;
     float thick = 0.1f;

@@ -88,16 +88,6 @@ void GainStyle::paint_with_modulation(juce::Graphics& g, float value, float modu
     g.strokePath(triangle(value), juce::PathStrokeType(area_fraction * w() * line_thick));
 }
 
-juce::String GainStyle::name() const
-{
-    return "gain";
-}
-
-std::shared_ptr<ISliderStyle> GainStyle::clone() const
-{
-    return std::make_shared<GainStyle>(*this);
-}
-
 // ---- pan ----
 
 void PanStyle::read_attributes(Layoutable& owner)
@@ -117,16 +107,6 @@ void PanStyle::paint_with_modulation(juce::Graphics& g, float, float modulated, 
     g.setColour(slider.value_clr.colour());
     g.drawEllipse(circle({ cx() - offset, cy() }, juce::jmin(1.0f - position, 1.0f) * size), w() * line_thick);
     g.drawEllipse(circle({ cx() + offset, cy() }, juce::jmin(position + 1.0f, 1.0f) * size), w() * line_thick);
-}
-
-juce::String PanStyle::name() const
-{
-    return "pan";
-}
-
-std::shared_ptr<ISliderStyle> PanStyle::clone() const
-{
-    return std::make_shared<PanStyle>(*this);
 }
 
 // ---- spread ----
@@ -149,16 +129,6 @@ void SpreadStyle::paint_with_modulation(juce::Graphics& g, float, float modulate
     g.setColour(slider.value_clr.colour());
     g.drawEllipse(left - shift, top, diameter, diameter, w() * line_thick);
     g.drawEllipse(left + shift, top, diameter, diameter, w() * line_thick);
-}
-
-juce::String SpreadStyle::name() const
-{
-    return "spread";
-}
-
-std::shared_ptr<ISliderStyle> SpreadStyle::clone() const
-{
-    return std::make_shared<SpreadStyle>(*this);
 }
 
 // ---- tilt ----
@@ -192,16 +162,6 @@ void TiltStyle::paint_with_modulation(juce::Graphics& g, float value, float modu
     g.strokePath(half_disc(value), juce::PathStrokeType(w() * line_thick));
 }
 
-juce::String TiltStyle::name() const
-{
-    return "tilt";
-}
-
-std::shared_ptr<ISliderStyle> TiltStyle::clone() const
-{
-    return std::make_shared<TiltStyle>(*this);
-}
-
 // ---- irispos ----
 
 void IrisPosStyle::read_attributes(Layoutable& owner)
@@ -232,16 +192,6 @@ void IrisPosStyle::paint_with_modulation(juce::Graphics& g, float value, float, 
     g.strokePath(pointer, juce::PathStrokeType(w() * line_thick * 2.5f));
 }
 
-juce::String IrisPosStyle::name() const
-{
-    return "irispos";
-}
-
-std::shared_ptr<ISliderStyle> IrisPosStyle::clone() const
-{
-    return std::make_shared<IrisPosStyle>(*this);
-}
-
 // ---- clr_dot ----
 
 void ColourDotStyle::read_attributes(Layoutable& owner)
@@ -269,15 +219,5 @@ void ColourDotStyle::paint_with_modulation(juce::Graphics& g, float value, float
     g.fillEllipse(circle(bounds.getCentre(), dot));
     g.setColour(dot >= ring ? black : faded);
     g.drawEllipse(circle(bounds.getCentre(), ring), w() * ring_thick);
-}
-
-juce::String ColourDotStyle::name() const
-{
-    return "clr_dot";
-}
-
-std::shared_ptr<ISliderStyle> ColourDotStyle::clone() const
-{
-    return std::make_shared<ColourDotStyle>(*this);
 }
 } // namespace vlmr

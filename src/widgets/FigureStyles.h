@@ -34,13 +34,13 @@ protected:
 
 // "gain": a triangle filled up to the modulated value with a level gradient,
 // outlined at the value.
-class GainStyle : public FigureStyle
+class GainStyle : public NamedSliderStyle<GainStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "gain";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float line_thick = 0.05f;
     // The part of the height, from the top, over which the gradient runs.
@@ -53,13 +53,13 @@ private:
 };
 
 // "pan": two circles that trade size as the modulated value moves from left to right.
-class PanStyle : public FigureStyle
+class PanStyle : public NamedSliderStyle<PanStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "pan";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float line_thick = 0.05f;
     float radius = 0.7f;
@@ -67,26 +67,26 @@ public:
 };
 
 // "spread": two circles that move apart with the modulated value.
-class SpreadStyle : public FigureStyle
+class SpreadStyle : public NamedSliderStyle<SpreadStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "spread";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float line_thick = 0.02f;
     float radius = 0.7f;
 };
 
 // "tilt": a half-disc filled at the modulated tilt, outlined at the value's.
-class TiltStyle : public FigureStyle
+class TiltStyle : public NamedSliderStyle<TiltStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "tilt";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float line_thick = 0.05f;
 
@@ -95,13 +95,13 @@ private:
 };
 
 // "irispos": an eye whose pointer turns once round with the value.
-class IrisPosStyle : public FigureStyle
+class IrisPosStyle : public NamedSliderStyle<IrisPosStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "irispos";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float line_thick = 0.02f;
     float radius = 0.2f;
@@ -111,13 +111,13 @@ public:
 
 // "clr_dot": a ring sized by the value around a dot sized and faded by the
 // modulated value; the ring turns black once the dot reaches it.
-class ColourDotStyle : public FigureStyle
+class ColourDotStyle : public NamedSliderStyle<ColourDotStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "clr_dot";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float ring_thick = 0.04f;
     float min_r = 0.15f;

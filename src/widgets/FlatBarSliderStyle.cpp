@@ -101,14 +101,4 @@ void FlatBarSliderStyle::paint(juce::Graphics& g, float value, SliderWidget& sli
 
     draw_frame_if_wanted(g, bounds, slider);
 }
-
-juce::String FlatBarSliderStyle::name() const
-{
-    return "bar";
-}
-
-std::shared_ptr<ISliderStyle> FlatBarSliderStyle::clone() const
-{
-    return std::make_shared<FlatBarSliderStyle>(*this);
-}
 } // namespace vlmr

@@ -8,15 +8,15 @@ namespace vlmr
 // value itself, so modulation shows as the gap between the two. It lies vertically when its area
 // is taller than wide. It has no attributes of its own: it draws with the widget's colours,
 // grab_size and with_frame.
-class FlatBarSliderStyle : public ISliderStyle
+class FlatBarSliderStyle : public NamedSliderStyle<FlatBarSliderStyle>
 {
 public:
+    static constexpr const char* word = "bar";
+
     void configure_slider(SliderWidget& slider) override;
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void paint(juce::Graphics& g, float value, SliderWidget& slider) override;
     void set_bounds(SliderWidget& slider, juce::Rectangle<float> area) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     // The filled part for proportion p: from the start, or from the centre line when bipolar.
     juce::Rectangle<float> filled_part(float p, bool bipolar) const;

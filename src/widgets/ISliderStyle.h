@@ -36,6 +36,7 @@ public:
     virtual void load_resources() {}
     // Exactly the word under which create() makes the style.
     virtual juce::String name() const = 0;
+    // A copy with the same attributes, for another widget.
     virtual std::shared_ptr<ISliderStyle> clone() const = 0;
 
     // A new style with its default attributes for one of the style words, compared exactly
@@ -48,5 +49,19 @@ public:
 
     bool vertical = false;
     juce::Rectangle<float> bounds;
+};
+
+// The base of every concrete style: name() and clone() come from the style's own class, which
+// holds its style word as `static constexpr const char* word` (the word create() lists it by).
+// Base is ISliderStyle or a shared frame derived from it.
+template <class Style, class Base = ISliderStyle>
+class NamedSliderStyle : public Base
+{
+public:
+    juce::String name() const override { return Style::word; }
+    std::shared_ptr<ISliderStyle> clone() const override
+    {
+        return std::make_shared<Style>(static_cast<const Style&>(*this));
+    }
 };
 } // namespace vlmr

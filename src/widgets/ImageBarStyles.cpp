@@ -188,16 +188,6 @@ void PlexaSliderStyle::paint(juce::Graphics& g, float value, SliderWidget& slide
     draw_background_and_images(g, value, slider);
 }
 
-juce::String PlexaSliderStyle::name() const
-{
-    return "plexa";
-}
-
-std::shared_ptr<ISliderStyle> PlexaSliderStyle::clone() const
-{
-    return std::make_shared<PlexaSliderStyle>(*this);
-}
-
 // ---- octopus ----
 
 void OctopusStyle::configure_slider(SliderWidget& slider)
@@ -261,15 +251,5 @@ void OctopusStyle::paint_with_modulation(juce::Graphics& g, float value, float, 
 void OctopusStyle::paint(juce::Graphics& g, float value, SliderWidget& slider)
 {
     paint_with_modulation(g, value, value, slider);
-}
-
-juce::String OctopusStyle::name() const
-{
-    return "octopus";
-}
-
-std::shared_ptr<ISliderStyle> OctopusStyle::clone() const
-{
-    return std::make_shared<OctopusStyle>(*this);
 }
 } // namespace vlmr

@@ -10,9 +10,11 @@ namespace vlmr
 // "plexa": a vertical bar with an orb strip at its left. Behind the bar two embedded images
 // turn, scale, move and fade with the value; the bar outside the value band is masked, a grab
 // line marks the value and, for a modulated parameter, an orb the modulated value.
-class PlexaSliderStyle : public ISliderStyle
+class PlexaSliderStyle : public NamedSliderStyle<PlexaSliderStyle>
 {
 public:
+    static constexpr const char* word = "plexa";
+
     // One animated quantity: its value for image a and for image b, at slider value 0 and 1.
     struct Motion
     {
@@ -30,8 +32,6 @@ public:
     void set_bounds(SliderWidget& slider, juce::Rectangle<float> area) override;
     void read_attributes(Layoutable& owner) override;
     void load_resources() override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     // Where image a or b lies at a value in a widget of width w and height h: turned about the
     // widget's centre, then scaled about the origin, then moved.
@@ -66,16 +66,16 @@ private:
 
 // "octopus": one embedded image, stretched to the widget, slides up with the value under a
 // marker line with a ring, fading in from a tenth of its opacity. It shows no modulation.
-class OctopusStyle : public ISliderStyle
+class OctopusStyle : public NamedSliderStyle<OctopusStyle>
 {
 public:
+    static constexpr const char* word = "octopus";
+
     void configure_slider(SliderWidget& slider) override;
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void paint(juce::Graphics& g, float value, SliderWidget& slider) override;
     void set_bounds(SliderWidget& slider, juce::Rectangle<float> area) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     const ScaledImage& get_picture() const noexcept { return picture; }
 

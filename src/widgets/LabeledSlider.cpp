@@ -2,6 +2,7 @@
 
 #include "state/ParamDefRegistry.h"
 #include "state/PluginParam.h"
+#include "widgets/FlatBarSliderStyle.h"
 #include "widgets/SelectionGroups.h"
 
 namespace vlmr
@@ -104,7 +105,7 @@ void LabeledSlider::align_caption_with_bar()
     const auto* current = slider->get_style();
     if (current == nullptr)
         return;
-    const bool is_bar = current->name() == "bar";
+    const bool is_bar = current->name() == FlatBarSliderStyle::word;
     const float margin = current->vertical ? 0.0f : slider->params.S;
     if (is_bar)
         label->h_just = current->vertical ? caption_centred : caption_left;

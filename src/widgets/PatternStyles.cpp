@@ -74,16 +74,6 @@ void RoseStyle::paint_with_modulation(juce::Graphics& g, float, float modulated,
     g.strokePath(rose, pattern_stroke(w() * line_thick));
 }
 
-juce::String RoseStyle::name() const
-{
-    return "rose";
-}
-
-std::shared_ptr<ISliderStyle> RoseStyle::clone() const
-{
-    return std::make_shared<RoseStyle>(*this);
-}
-
 // ---- star ----
 
 void StarStyle::read_attributes(Layoutable& owner)
@@ -112,16 +102,6 @@ void StarStyle::paint_with_modulation(juce::Graphics& g, float, float modulated,
     star.applyTransform(juce::AffineTransform::rotation(modulated * star_pi, x0, y0));
     g.setColour(slider.value_clr.colour());
     g.strokePath(star, pattern_stroke(w() * line_thick));
-}
-
-juce::String StarStyle::name() const
-{
-    return "star";
-}
-
-std::shared_ptr<ISliderStyle> StarStyle::clone() const
-{
-    return std::make_shared<StarStyle>(*this);
 }
 
 // ---- spiral ----
@@ -156,16 +136,6 @@ void SpiralStyle::paint_with_modulation(juce::Graphics& g, float, float modulate
     }
     const float diameter = (1.0f - line_thick) * w();
     g.drawEllipse(juce::Rectangle<float>(diameter, diameter).withCentre(bounds.getCentre()), w() * line_thick);
-}
-
-juce::String SpiralStyle::name() const
-{
-    return "spiral";
-}
-
-std::shared_ptr<ISliderStyle> SpiralStyle::clone() const
-{
-    return std::make_shared<SpiralStyle>(*this);
 }
 
 // ---- moire_lines ----
@@ -206,15 +176,5 @@ void MoireLinesStyle::paint_with_modulation(juce::Graphics& g, float, float modu
         const float lx = qx + static_cast<float>(j) * spacing;
         g.drawLine(lx, qy - moire_overshoot, lx, qy + q + moire_overshoot, thickness);
     }
-}
-
-juce::String MoireLinesStyle::name() const
-{
-    return "moire_lines";
-}
-
-std::shared_ptr<ISliderStyle> MoireLinesStyle::clone() const
-{
-    return std::make_shared<MoireLinesStyle>(*this);
 }
 } // namespace vlmr

@@ -8,13 +8,13 @@ namespace vlmr
 // frame; none shows the value itself. Lines are drawn in the value colour.
 
 // "rose": a rose curve whose petal factor grows with the value.
-class RoseStyle : public FigureStyle
+class RoseStyle : public NamedSliderStyle<RoseStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "rose";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float n_points = 100.0f;
     float line_thick = 0.02f;
@@ -24,25 +24,25 @@ public:
 };
 
 // "star": a four-pointed star that turns and folds with the value.
-class StarStyle : public FigureStyle
+class StarStyle : public NamedSliderStyle<StarStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "star";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float line_thick = 0.02f;
 };
 
 // "spiral": a spiral that gains points and turns with the value, in a circle.
-class SpiralStyle : public FigureStyle
+class SpiralStyle : public NamedSliderStyle<SpiralStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "spiral";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float n_circles = 8.0f;
     float n_points = 100.0f;
@@ -50,13 +50,13 @@ public:
 };
 
 // "moire_lines": a fixed and a turning line grating, parallel at the centre value.
-class MoireLinesStyle : public FigureStyle
+class MoireLinesStyle : public NamedSliderStyle<MoireLinesStyle, FigureStyle>
 {
 public:
+    static constexpr const char* word = "moire_lines";
+
     void paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider) override;
     void read_attributes(Layoutable& owner) override;
-    juce::String name() const override;
-    std::shared_ptr<ISliderStyle> clone() const override;
 
     float n_lines = 8.0f;
     float line_thick = 0.04f;

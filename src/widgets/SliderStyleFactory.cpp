@@ -25,24 +25,16 @@ struct StyleWord
     Maker maker;
 };
 
+template <class... Styles>
+constexpr std::array<StyleWord, sizeof...(Styles)> words_of()
+{
+    return { { { Styles::word, make<Styles> }... } };
+}
+
 // Compared in this order, first match wins.
-const std::array<StyleWord, 15> style_words { {
-    { "bar", make<FlatBarSliderStyle> },
-    { "dial", make<DialSliderStyle> },
-    { "full_dial", make<FullDialStyle> },
-    { "plexa", make<PlexaSliderStyle> },
-    { "octopus", make<OctopusStyle> },
-    { "clr_dot", make<ColourDotStyle> },
-    { "moire_lines", make<MoireLinesStyle> },
-    { "spiral", make<SpiralStyle> },
-    { "star", make<StarStyle> },
-    { "spread", make<SpreadStyle> },
-    { "rose", make<RoseStyle> },
-    { "irispos", make<IrisPosStyle> },
-    { "tilt", make<TiltStyle> },
-    { "pan", make<PanStyle> },
-    { "gain", make<GainStyle> },
-} };
+const auto style_words = words_of<FlatBarSliderStyle, DialSliderStyle, FullDialStyle, PlexaSliderStyle, OctopusStyle,
+                                  ColourDotStyle, MoireLinesStyle, SpiralStyle, StarStyle, SpreadStyle, RoseStyle,
+                                  IrisPosStyle, TiltStyle, PanStyle, GainStyle>();
 } // namespace
 
 std::shared_ptr<ISliderStyle> ISliderStyle::create(const juce::String& name)

@@ -2,8 +2,8 @@
 #include "editor/VoskUi.h"
 #include "engine/VoskModel.h"
 #include "engine/VoskProcessor.h"
-#include "foundation/LogFile.h"
 #include "state/TheState.h"
+#include "support/LogLines.h"
 #include "uikit/LayoutReader.h"
 #include "uikit/Layouts.h"
 #include "uikit/UiKit.h"
@@ -36,10 +36,7 @@ protected:
         ui.get_layout_reader().build_kit(dialog);
     }
 
-    juce::String log_since_start() const { return LogFile::location().loadFileAsString().substring(log_start); }
-
-    juce::SharedResourcePointer<LogFile> keep_log_open;
-    const int log_start = LogFile::location().loadFileAsString().length();
+    test::LogWatch log;
     VoskProcessor processor;
     VoskUi ui { processor };
     UiKit& editor = ui.get_kit();
@@ -70,9 +67,9 @@ juce::StringArray macro_names()
 
 TEST_F(LayoutDefinitionTest, BuildsBothKitsWithoutASingleErrorLine)
 {
-    auto log = log_since_start();
-    EXPECT_FALSE(log.contains("ERROR")) << log;
-    EXPECT_TRUE(log.contains("Read dynamic layout from binary description."));
+    const auto written = log.text();
+    EXPECT_FALSE(written.contains("ERROR")) << written;
+    EXPECT_TRUE(written.contains("Read dynamic layout from binary description."));
 
     auto& records = reader.get_records();
     ASSERT_FALSE(records.empty());

@@ -7,11 +7,11 @@
 #include "engine/EngineSurface.h"
 #include "engine/InstanceRig.h"
 #include "engine/WaveState.h"
-#include "foundation/LogFile.h"
 #include "foundation/ValueHelpers.h"
 #include "identifiers/StateIds.h"
 #include "state/PatchFile.h"
 #include "state/TheState.h"
+#include "support/LogLines.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -25,7 +25,6 @@ namespace vlmr
 {
 namespace
 {
-
 
 const juce::Identifier plugin_type { "Brimvale_Plugin" };
 const juce::Identifier part_ids[] { WaveIds::WAVE_1, WaveIds::WAVE_2, WaveIds::WAVE_3 };
@@ -214,7 +213,7 @@ TEST_F(PackRoundTrip, APartWithoutAPlayableRateIsLeftOutAndLogged)
     juce::ZipFile archive(zip);
     for (const auto* part : { "Transient", "Body", "Tail" })
         EXPECT_EQ(archive.getEntry("Samples/" + juce::String(part) + "/Kick A - " + part + ".wav"), nullptr) << part;
-    EXPECT_TRUE(LogFile::location().loadFileAsString().contains("Create Pack: Kick A has no playable Body sample"));
+    EXPECT_TRUE(test::log_text().contains("Create Pack: Kick A has no playable Body sample"));
 }
 
 TEST_F(PackRoundTrip, AStopRequestEndsTheJobWithNothingLeftBehind)

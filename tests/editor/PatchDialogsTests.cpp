@@ -5,10 +5,10 @@
 #include "engine/VoskModel.h"
 #include "engine/VoskProcessor.h"
 #include "foundation/DataFolders.h"
-#include "foundation/LogFile.h"
 #include "foundation/UserMessage.h"
 #include "state/TheState.h"
 #include "support/FactoryPatches.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,6 @@ protected:
     TheState& state() { return *processor.get_model()->the_state; }
     juce::String error_line() const { return processor.user_message->get_impl()->get_error_text(); }
     juce::String info_line() const { return processor.user_message->get_impl()->get_info_text(); }
-    juce::String log_since_start() const { return LogFile::location().loadFileAsString().substring(log_start); }
 
     juce::File saved_patch(const juce::String& name)
     {
@@ -55,8 +54,7 @@ protected:
         return file;
     }
 
-    juce::SharedResourcePointer<LogFile> keep_log_open;
-    int log_start = LogFile::location().loadFileAsString().length();
+    test::LogWatch log;
     VoskProcessor processor;
     EngineSurface surface { processor };
     juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("patch dialogs");
@@ -84,7 +82,7 @@ TEST_F(PatchDialogsTest, LoadDialogImportsTheChosenPatchAndStartsNextTimeInItsFo
     chooser.answer_with({ file });
 
     EXPECT_EQ(state().get_patch_name(), "Deep Kick");
-    EXPECT_TRUE(log_since_start().contains("Preset Deep Kick has been imported from " + file.getFullPathName()));
+    EXPECT_TRUE(log.text().contains("Preset Deep Kick has been imported from " + file.getFullPathName()));
     EXPECT_EQ(surface.patch_browse_dir(), other);
     EXPECT_TRUE(error_line().isEmpty());
 }
@@ -101,7 +99,7 @@ TEST_F(PatchDialogsTest, FailedLoadReportsTheFileKeepsTheStateAndStillFollowsIts
 
     const auto text = "Can't access file " + broken.getFullPathName();
     EXPECT_EQ(error_line(), text);
-    EXPECT_TRUE(log_since_start().contains(text));
+    EXPECT_TRUE(log.text().contains(text));
     EXPECT_EQ(state().get_patch_name(), name_before);
     EXPECT_EQ(surface.patch_browse_dir(), broken.getParentDirectory());
 }

@@ -1,12 +1,12 @@
 #include "editor/PluginUi.h"
-#include "support/FactoryPatchesEnvironment.h"
 #include "engine/VoskProcessor.h"
-#include "foundation/LogFile.h"
 #include "foundation/Receiver.h"
 #include "foundation/SettingsFile.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/SettingsKeys.h"
 #include "support/FactoryPatches.h"
+#include "support/FactoryPatchesEnvironment.h"
+#include "support/LogLines.h"
 #include "support/MessagePump.h"
 #include "uikit/OGL_Layout.h"
 #include "widgets/LookAndFeel.h"
@@ -33,17 +33,6 @@ public:
     void sync_widgets() override {}
 };
 
-// The log lines written since the fixture began.
-class LogWatch
-{
-public:
-    juce::String text_since_start() const { return LogFile::location().loadFileAsString().substring(start); }
-
-private:
-    juce::SharedResourcePointer<LogFile> keep_open;
-    int start = LogFile::location().loadFileAsString().length();
-};
-
 class ShellTest : public testing::Test
 {
 protected:
@@ -56,7 +45,7 @@ protected:
         settings.saveIfNeeded();
     }
 
-    LogWatch log;
+    test::LogWatch log;
     VoskProcessor processor;
 };
 
@@ -198,7 +187,7 @@ TEST_F(ShellTest, WithOpenGlDisabledByDefaultOnlyTheDisabledLineIsLogged)
         EXPECT_TRUE(editor.opengl_disabled);
         EXPECT_FALSE(editor.get_kit().get_as<OGL_Layout>("ogl_master")->get_configurator().has_context());
     }
-    const auto text = log.text_since_start();
+    const auto text = log.text();
     EXPECT_TRUE(text.contains("open_gl disabled in plugin settings - no try to activate opengl."));
     EXPECT_FALSE(text.contains("OpenGL"));
 }
@@ -212,7 +201,7 @@ TEST_F(ShellTest, WithOpenGlEnabledAContextIsAttachedAndDetachedBeforeTheCompone
         auto* master = editor.get_kit().get_as<OGL_Layout>("ogl_master");
         EXPECT_TRUE(master->get_configurator().has_context());
     }
-    const auto text = log.text_since_start();
+    const auto text = log.text();
     EXPECT_TRUE(text.contains("OpenGL - trying to activate ... "));
     EXPECT_TRUE(text.contains("OpenGL - masterlayout has been set as renderer."));
     EXPECT_FALSE(text.contains("open_gl disabled"));
@@ -228,7 +217,7 @@ TEST_F(ShellTest, MessagesReachTheLogAndTheMessageLine)
                                                             [&posted](UserMessage::Msg m) { posted.push_back(m); });
     editor.show_error_message("disk full");
     editor.show_info_message("saved it");
-    const auto text = log.text_since_start();
+    const auto text = log.text();
     EXPECT_TRUE(text.contains("ERROR - disk full " + juce::String::repeatedString("#", 52)));
     EXPECT_TRUE(text.contains(") saved it"));
     ASSERT_GE(posted.size(), 1u);

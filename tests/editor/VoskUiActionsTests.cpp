@@ -13,6 +13,7 @@
 #include "state/PluginParam.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
+#include "support/LogLines.h"
 #include "support/MessagePump.h"
 #include "widgets/LabeledSlider.h"
 #include "widgets/TextLabel.h"
@@ -181,12 +182,12 @@ TEST_F(VoskUiActionsTest, UndoAndRedoButtonsFollowTheHistoryAndLogWhatTheyDo)
     EXPECT_TRUE(test::pump_until([this] { return enabled("undo"); }));
     EXPECT_FALSE(enabled("redo"));
 
-    const auto log_start = LogFile::location().loadFileAsString().length();
+    const test::LogWatch log;
     mouse_down("undo");
     EXPECT_TRUE(test::pump_until([this] { return enabled("redo") && ! enabled("undo"); }));
     mouse_down("redo");
     EXPECT_FLOAT_EQ(gain->value->get_value01(), 0.25f);
-    const auto written = LogFile::location().loadFileAsString().substring(log_start);
+    const auto written = log.text();
     EXPECT_TRUE(written.contains("undo: change gain"));
     EXPECT_TRUE(written.contains("redo: change gain"));
 }

@@ -5,12 +5,12 @@
 #include "engine/VoskModel.h"
 #include "engine/VoskProcessor.h"
 #include "engine/WaveState.h"
-#include "foundation/LogFile.h"
 #include "identifiers/SettingsKeys.h"
 #include "state/PluginParam.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
 #include "support/FactoryPatchesEnvironment.h"
+#include "support/LogLines.h"
 #include "support/MessagePump.h"
 #include "uikit/ColourRegistry.h"
 #include "uikit/Layouts.h"
@@ -59,11 +59,6 @@ void press(Layoutable& widget, juce::ModifierKeys mods = {}, bool release_on = t
         c.mouseExit(up);
     c.mouseUp(up);
     widget.get_observer().mouseUp(up);
-}
-
-juce::String log_text()
-{
-    return LogFile::location().loadFileAsString();
 }
 
 void write_wav(const juce::File& file)
@@ -152,7 +147,7 @@ PluginParam* bound_param(Syncable* syncable)
 
 TEST_F(VoskUiTest, OpensWithEveryComponentRegisteredAndLogsOneLineEachWay)
 {
-    const int start = log_text().length();
+    const test::LogWatch log;
     {
         auto editor = open();
         EXPECT_EQ(editor->getWidth(), 1120);
@@ -187,7 +182,7 @@ TEST_F(VoskUiTest, OpensWithEveryComponentRegisteredAndLogsOneLineEachWay)
         EXPECT_EQ(master->getBounds(), editor->getLocalBounds());
         EXPECT_FALSE(editor->createComponentSnapshot(editor->getLocalBounds()).isNull());
     }
-    const auto text = log_text().substring(start);
+    const auto text = log.text();
     EXPECT_EQ(text.indexOf("VoskUi ctor"), text.lastIndexOf("VoskUi ctor"));
     EXPECT_EQ(text.indexOf("VoskUi dtor"), text.lastIndexOf("VoskUi dtor"));
     EXPECT_LT(text.indexOf("VoskUi ctor"), text.indexOf("VoskUi dtor"));
@@ -314,7 +309,7 @@ TEST_F(VoskUiTest, APressReleasedAwayFromTheSoloLeavesTheOtherSolosToLaterChange
 TEST_F(VoskUiTest, HostThreadSoloChangesRecolourOnTheMessageThread)
 {
     auto editor = open();
-    const int start = log_text().length();
+    const test::LogWatch log;
     // A host loading a state on its own thread changes the value and notifies from there.
     std::thread host([this] {
         solo(3).set_value01(1.0f);
@@ -322,7 +317,7 @@ TEST_F(VoskUiTest, HostThreadSoloChangesRecolourOnTheMessageThread)
     });
     host.join();
     EXPECT_TRUE(test::pump_until([&] { return colour_of(*editor, "clr_line_1", "back_clr") == "shade4"; }));
-    EXPECT_FALSE(log_text().substring(start).contains("outside MT"));
+    EXPECT_FALSE(log.text().contains("outside MT"));
 }
 
 TEST_F(VoskUiTest, MuteChangesThatNobodyAnnouncedShowAtTheNextTick)

@@ -1,6 +1,7 @@
 #include "foundation/LogFile.h"
 #include "foundation/Logging.h"
 #include "foundation/SimdSelfTest.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@ namespace
 
 const juce::String hashes = juce::String::repeatedString("#", 52);
 
+using test::log_text;
+
 juce::StringArray log_lines()
 {
-    auto lines = juce::StringArray::fromLines(LogFile::location().loadFileAsString());
+    auto lines = juce::StringArray::fromLines(log_text());
     lines.removeEmptyStrings();
     return lines;
 }
@@ -202,7 +205,7 @@ TEST_F(LogFileTest, ProcessLevelLinesWithoutAnyInstanceAreDropped)
     }
     log_static("written after the last instance");
 
-    const auto text = LogFile::location().loadFileAsString();
+    const auto text = log_text();
     EXPECT_TRUE(text.contains("Detach from "));
     EXPECT_FALSE(text.contains("before any instance"));
     EXPECT_FALSE(text.contains("after the last instance"));
@@ -220,7 +223,7 @@ TEST_F(LogFileTest, LargeFileIsCutToItsTailAtALineBreakWhenOpened)
         const Logging logging(-1);
     }
 
-    const auto text = LogFile::location().loadFileAsString();
+    const auto text = log_text();
     // The framework's banner begins with its own line break.
     const auto kept = text.upToFirstOccurrenceOf("\r\n*****", false, false);
     EXPECT_LE(kept.length(), (int)LogFile::max_initial_file_size);
@@ -237,7 +240,7 @@ TEST_F(LogFileTest, SmallFileKeepsAllOfItsContent)
     {
         const Logging logging(-1);
     }
-    EXPECT_TRUE(LogFile::location().loadFileAsString().startsWith(old_content));
+    EXPECT_TRUE(log_text().startsWith(old_content));
 }
 
 TEST(LogFileLocation, LiesInTheMakerFolderBesideTheDataFolder)

@@ -1,5 +1,6 @@
 #include "foundation/Logging.h"
 #include "foundation/SimdSelfTest.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,9 @@ namespace vlmr
 namespace
 {
 
-int count_occurrences(const juce::String& text, const juce::String& part)
-{
-    int count = 0;
-    for (int at = text.indexOf(part); at >= 0; at = text.indexOf(at + 1, part))
-        ++count;
-    return count;
-}
-
-juce::String log_text()
-{
-    return LogFile::location().loadFileAsString();
-}
+using test::count_in_log;
+using test::count_of;
+using test::log_text;
 
 // Breaks one named check, as a faulty build or processor would.
 class SelfTestWithBrokenCheck : public SimdSelfTest
@@ -59,7 +51,7 @@ TEST_F(SimdSelfTestLog, CorrectBuildPassesAllChecksAndReportsOnce)
     EXPECT_TRUE(test.has_run());
     EXPECT_FALSE(test.errors_found());
     EXPECT_EQ(test.check_count(), SimdSelfTest::total_checks);
-    EXPECT_EQ(count_occurrences(log_text(), " [ STATIC ] (-) Performed 23 SIMD checks w/o any issue."), 1);
+    EXPECT_EQ(count_in_log(" [ STATIC ] (-) Performed 23 SIMD checks w/o any issue."), 1);
     EXPECT_FALSE(log_text().contains("ERROR"));
 }
 
@@ -70,7 +62,7 @@ TEST_F(SimdSelfTestLog, ProcessWideTestRunsOncePerProcess)
     EXPECT_TRUE(simd_test_has_run());
     EXPECT_FALSE(simd_implementation_has_errors());
     EXPECT_EQ(process_simd_self_test().check_count(), SimdSelfTest::total_checks);
-    EXPECT_LE(count_occurrences(log_text(), "Performed 23 SIMD checks"), 1);
+    EXPECT_LE(count_in_log("Performed 23 SIMD checks"), 1);
 }
 
 TEST_F(SimdSelfTestLog, BrokenCheckIsReportedAsErrorAndSuppressesTheSummary)
@@ -84,7 +76,7 @@ TEST_F(SimdSelfTestLog, BrokenCheckIsReportedAsErrorAndSuppressesTheSummary)
         EXPECT_TRUE(test.errors_found());
         EXPECT_EQ(test.check_count(), SimdSelfTest::total_checks);
         const auto text = log_text();
-        EXPECT_EQ(count_occurrences(text, "ERROR: error when running SIMD check: "), 1);
+        EXPECT_EQ(count_of("ERROR: error when running SIMD check: ", text), 1);
         EXPECT_TRUE(text.contains(" [ STATIC ] (-) ERROR: error when running SIMD check: " + name + " " +
                                   juce::String::repeatedString("#", 52)));
         EXPECT_FALSE(text.contains("Performed"));

@@ -1,19 +1,12 @@
+#include "host/EditorHostSupport.h"
 #include "host/PluginHost.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace vlmr::test
 {
 namespace
 {
-
-// Where the plug-in writes its log inside the temporary home of this runner.
-juce::File plugin_log_file()
-{
-    return juce::File(juce::String(std::getenv("XDG_CONFIG_HOME"))).getChildFile("Velmora/Brimvale_logfile.txt");
-}
 
 int index_of_line_containing(const juce::StringArray& lines, const juce::String& text, int start = 0)
 {

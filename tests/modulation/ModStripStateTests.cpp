@@ -1,5 +1,5 @@
 #include "ModStateRig.h"
-#include "foundation/LogFile.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +110,7 @@ TEST_F(ModStripStateTest, AcceptTreeRefusesAnotherTypeUntouched)
 
 TEST_F(ModStripStateTest, UnknownSourceTypesAreDroppedWithAProcessLevelErrorLine)
 {
-    juce::SharedResourcePointer<LogFile> log;
-    const auto log_before = LogFile::location().loadFileAsString().length();
+    const LogWatch log;
 
     juce::ValueTree incoming(StateIds::mod_strip);
     auto first = new_source(), last = new_source(StateIds::MAIN_ADSR);
@@ -125,12 +124,7 @@ TEST_F(ModStripStateTest, UnknownSourceTypesAreDroppedWithAProcessLevelErrorLine
     ASSERT_EQ(incoming.getNumChildren(), 2);
     EXPECT_EQ(incoming.getChild(0), first);
     EXPECT_EQ(incoming.getChild(1), last);
-    const auto written = juce::StringArray::fromLines(LogFile::location().loadFileAsString().substring(log_before));
-    int lfo_lines = 0;
-    for (const auto& line : written)
-        if (line.contains(" [ STATIC ] (-) ERROR: Removed unknown mod source: LFO #"))
-            ++lfo_lines;
-    EXPECT_EQ(lfo_lines, 2);
+    EXPECT_EQ(log.lines_containing(" [ STATIC ] (-) ERROR: Removed unknown mod source: LFO #"), 2);
 }
 
 TEST_F(ModStripStateTest, AcceptTreeCompletesTheSourcesOfKnownTypes)

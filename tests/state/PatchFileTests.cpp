@@ -87,7 +87,7 @@ TEST(PatchFile, SavedFileHoldsTheStateNamedAfterTheFileButNotItsPath)
     EXPECT_FALSE(rig.state.is_dirty());
     EXPECT_EQ(saved_signal, file);
     EXPECT_EQ(rig.messages, juce::StringArray("info: Successfully wrote current state as 'My Kick.Brimvale'"));
-    const auto lines = rig.log_lines();
+    const auto lines = rig.log.messages();
     EXPECT_TRUE(lines.contains("Successfully wrote current state as 'My Kick.Brimvale'"));
     EXPECT_LT(lines.indexOf("Successfully wrote current state as 'My Kick.Brimvale'"), lines.indexOf("saved state"));
 }
@@ -120,7 +120,7 @@ TEST(PatchFile, RoundTripThroughAFile)
     EXPECT_EQ(target.state.get_patch_name(), "Round");
     EXPECT_EQ(target.state.get_patch_filename(), file.getFullPathName());
     EXPECT_EQ(target.state.loaded_patch_file, file.getFullPathName());
-    EXPECT_TRUE(target.log_lines().contains("set_plugin_state_from_file"));
+    EXPECT_TRUE(target.log.messages().contains("set_plugin_state_from_file"));
 
     target.state.loaded_patch_file = "/patches/previous.Brimvale";
     ASSERT_TRUE(target.state.set_plugin_state_from_file(file, false, {}));
@@ -138,7 +138,7 @@ TEST(PatchFile, FilesThatCannotBeReadAreRefusedSilently)
         EXPECT_FALSE(rig.state.set_plugin_state_from_file(file, true, {})) << file.getFullPathName();
     }
     EXPECT_TRUE(rig.messages.isEmpty());
-    EXPECT_FALSE(rig.log_lines().joinIntoString("\n").contains("ERROR"));
+    EXPECT_FALSE(rig.log.messages().joinIntoString("\n").contains("ERROR"));
     EXPECT_EQ(rig.blob(), before);
 
     const auto garbage = patches.file("garbage.Brimvale");
@@ -179,11 +179,11 @@ void expect_failed_save(StateRig& rig, const juce::File& file, const juce::Strin
     const auto filename_before = rig.state.get_patch_filename();
     bool saved = false;
     rig.state._on_state_saved.connect(rig.receiver, [&](juce::File) { saved = true; });
-    const auto log_start = rig.log_lines().size();
+    const auto log_start = rig.log.messages().size();
 
     EXPECT_FALSE(rig.state.save_plugin_state_to_file(file));
 
-    auto lines = rig.log_lines();
+    auto lines = rig.log.messages();
     lines.removeRange(0, log_start);
     ASSERT_EQ(lines.size(), 2) << lines.joinIntoString("\n");
     EXPECT_EQ(lines[0], error_line("Can't save current state - failed to open " + file.getFullPathName()));

@@ -144,13 +144,13 @@ TEST(StateBlob, EveryBlobIsAcceptedOrRefusedWithItsOwnReport)
         const auto good = rig.blob();
         const auto before = rig.blob();
         const auto undo_steps = rig.undo.getUndoDescriptions();
-        const auto log_start = rig.log_lines().size();
+        const auto log_start = rig.log.messages().size();
 
         const auto bad = blob_case.make(good);
         EXPECT_EQ(rig.state.set_plugin_state_from_data(bad.getData(), static_cast<int>(bad.getSize()), true, {}),
                   blob_case.accepted);
 
-        auto lines = rig.log_lines();
+        auto lines = rig.log.messages();
         lines.removeRange(0, log_start);
         if (blob_case.accepted)
         {

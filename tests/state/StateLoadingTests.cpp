@@ -122,7 +122,7 @@ TEST(StateLoading, WritesItsLinesInOrderAndSettlesTheFlagLater)
     rig.state.set_dirty(true);
     rig.state.set_plugin_state(make_received_state(), "switch sound", {});
 
-    const auto lines = rig.log_lines();
+    const auto lines = rig.log.messages();
     const juce::StringArray during { "TheState::set_plugin_state starts ...", "before copying new state",
                                      "unsaved state property changed to false", "_any_property_not_updated 1: false",
                                      "TheState::set_plugin_state ended." };
@@ -132,8 +132,8 @@ TEST(StateLoading, WritesItsLinesInOrderAndSettlesTheFlagLater)
             ++next;
     EXPECT_EQ(next, during.size()) << lines.joinIntoString("\n");
 
-    ASSERT_TRUE(pump_until([&] { return rig.log_lines().contains("dirty flag counter after delay reached 0"); }));
-    const auto later = rig.log_lines();
+    ASSERT_TRUE(pump_until([&] { return rig.log.messages().contains("dirty flag counter after delay reached 0"); }));
+    const auto later = rig.log.messages();
     EXPECT_LT(later.indexOf("_any_property_not_updated 2: false"),
               later.indexOf("dirty flag counter after delay reached 0"));
 }
@@ -193,7 +193,7 @@ TEST(StateLoading, AStateWithoutPartsIsRefusedAndChangesNothing)
 
     rig.state.set_plugin_state(received, "switch sound", {});
 
-    EXPECT_TRUE(rig.log_lines().contains("ERROR - can't set new plugin state - format error" + error_line_suffix()));
+    EXPECT_TRUE(rig.log.messages().contains("ERROR - can't set new plugin state - format error" + error_line_suffix()));
     EXPECT_EQ(rig.messages, juce::StringArray("error: Can't load - invalid format!"));
     EXPECT_EQ(rig.signals, juce::StringArray({ "before", "transaction ended", "loaded" }));
     EXPECT_EQ(rig.blob(), before);
@@ -210,7 +210,7 @@ TEST(StateLoading, RefusedChildrenAndPropertiesAreHonoured)
 
     EXPECT_EQ(rig.curve.tree.getNumChildren(), 0);
     EXPECT_EQ(static_cast<double>(rig.curve.tree["level"]), 0.5);
-    EXPECT_TRUE(rig.log_lines().contains("property not updated: level"));
+    EXPECT_TRUE(rig.log.messages().contains("property not updated: level"));
     pump_messages(600);
     EXPECT_TRUE(rig.state.is_dirty()) << "the loaded state differs from the one received";
 }

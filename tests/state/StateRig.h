@@ -1,11 +1,11 @@
 #pragma once
 
 #include "HostParameterFixture.h"
-#include "foundation/LogFile.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
+#include "support/LogLines.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -69,18 +69,6 @@ struct StateRig
         undo.clearUndoHistory();
     }
 
-    // Lines the log received from this rig on, without their time stamps and tags.
-    juce::StringArray log_lines() const
-    {
-        const auto text = LogFile::location().loadFileAsString();
-        juce::StringArray lines;
-        lines.addLines(text.substring(log_start));
-        lines.removeEmptyStrings();
-        for (auto& line : lines)
-            line = line.fromFirstOccurrenceOf("] ", false, false);
-        return lines;
-    }
-
     float host_value(const juce::String& id) { return host.processor.parameter(id).get(); }
     void set_host_value(const juce::String& id, float value)
     {
@@ -95,9 +83,8 @@ struct StateRig
         return block;
     }
 
-    // Held first, so that the log is open (and trimmed, if it was) before its size is read.
-    juce::SharedResourcePointer<LogFile> log_file;
-    const int log_start = static_cast<int>(LogFile::location().getSize());
+    // Made first: log.messages() are the lines the log received from this rig on.
+    LogWatch log;
     HostParameterRig host;
     VlmrUndoManager& undo = host.undo_manager;
     juce::AudioProcessorValueTreeState& host_state = host.processor.host_state;

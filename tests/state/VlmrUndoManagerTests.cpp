@@ -1,6 +1,6 @@
-#include "foundation/LogFile.h"
 #include "foundation/Receiver.h"
 #include "state/VlmrUndoManager.h"
+#include "support/LogLines.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,6 @@ protected:
             ++steps;
         return steps;
     }
-
-    static juce::String log_text() { return LogFile::location().loadFileAsString(); }
 };
 
 TEST_F(VlmrUndoManagerTest, EachTransactionUndoesAsOneNamedStep)

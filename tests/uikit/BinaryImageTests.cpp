@@ -1,6 +1,6 @@
 #include "uikit/BinaryImage.h"
 
-#include "foundation/LogFile.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,25 +8,10 @@ namespace vlmr
 {
 namespace
 {
-// The log lines written since the fixture was set up.
 class BinaryImageTest : public testing::Test
 {
 protected:
-    juce::SharedResourcePointer<LogFile> log; // keeps the process-level log open
-    int log_start = LogFile::location().loadFileAsString().length();
-
-    juce::StringArray new_log_lines() const
-    {
-        return juce::StringArray::fromLines(LogFile::location().loadFileAsString().substring(log_start));
-    }
-
-    int count_lines_containing(const juce::String& text) const
-    {
-        int count = 0;
-        for (const auto& line : new_log_lines())
-            count += line.contains(text) ? 1 : 0;
-        return count;
-    }
+    test::LogWatch log;
 };
 
 TEST_F(BinaryImageTest, StartsWithNoImageAndNoName)
@@ -69,11 +54,11 @@ TEST_F(BinaryImageTest, AnUnknownNameKeepsTheImageAndNameAndWritesTheErrorLine)
     EXPECT_FALSE(image.load("no_such_image"));
     EXPECT_EQ(image.get_name(), "kavro_logo_png");
     EXPECT_EQ(image.get_image().getPixelData(), pixels);
-    EXPECT_EQ(count_lines_containing(" [ STATIC ] (-) ERROR: Can't access binary image 'no_such_image' ####"), 1);
+    EXPECT_EQ(log.lines_containing(" [ STATIC ] (-) ERROR: Can't access binary image 'no_such_image' ####"), 1);
 
     // the failed name is not remembered: asking again tries again
     EXPECT_FALSE(image.load("no_such_image"));
-    EXPECT_EQ(count_lines_containing("Can't access binary image 'no_such_image'"), 2);
+    EXPECT_EQ(log.lines_containing("Can't access binary image 'no_such_image'"), 2);
 }
 
 TEST_F(BinaryImageTest, AnUnknownNameFirstLeavesNoImage)
@@ -82,7 +67,7 @@ TEST_F(BinaryImageTest, AnUnknownNameFirstLeavesNoImage)
     EXPECT_FALSE(image.load("Import.png"));
     EXPECT_FALSE(image.get_image().isValid());
     EXPECT_TRUE(image.get_name().isEmpty());
-    EXPECT_EQ(count_lines_containing("ERROR: Can't access binary image 'Import.png'"), 1);
+    EXPECT_EQ(log.lines_containing("ERROR: Can't access binary image 'Import.png'"), 1);
 }
 
 // A resource that is no bitmap (a symbol, a text) is as good as unknown to an image.
@@ -95,7 +80,7 @@ TEST_F(BinaryImageTest, AResourceThatIsNoBitmapIsRefusedLikeAnUnknownName)
         SCOPED_TRACE(name);
         EXPECT_FALSE(image.load(name));
         EXPECT_EQ(image.get_name(), "Save_As_png");
-        EXPECT_EQ(count_lines_containing("Can't access binary image '" + juce::String(name) + "'"), 1);
+        EXPECT_EQ(log.lines_containing("Can't access binary image '" + juce::String(name) + "'"), 1);
     }
 }
 
@@ -103,7 +88,7 @@ TEST_F(BinaryImageTest, TheEmptyNameAtFirstDoesNothing)
 {
     BinaryImage image;
     EXPECT_FALSE(image.load({}));
-    EXPECT_EQ(count_lines_containing("Can't access binary image"), 0);
+    EXPECT_EQ(log.lines_containing("Can't access binary image"), 0);
 }
 } // namespace
 } // namespace vlmr

@@ -1,4 +1,4 @@
-#include "foundation/LogFile.h"
+#include "support/LogLines.h"
 #include "uikit/FramePainter.h"
 #include "uikit/LayoutReader.h"
 #include "uikit/Layouts.h"
@@ -35,17 +35,6 @@ NodeMakers test_makers()
     return makers;
 }
 
-// The log lines written since the fixture began.
-class LogWatch
-{
-public:
-    juce::String text_since_start() const { return LogFile::location().loadFileAsString().substring(start); }
-
-private:
-    juce::SharedResourcePointer<LogFile> keep_open;
-    int start = LogFile::location().loadFileAsString().length();
-};
-
 class LayoutReaderTest : public testing::Test
 {
 protected:
@@ -66,16 +55,7 @@ protected:
     {
         return dynamic_cast<T*>(kit.get(id));
     }
-    int count_of(const juce::String& needle) const
-    {
-        auto text = log.text_since_start();
-        int count = 0;
-        for (int at = text.indexOf(needle); at >= 0; at = text.indexOf(at + 1, needle))
-            ++count;
-        return count;
-    }
-
-    LogWatch log;
+    test::LogWatch log;
     V_Layout shell { nullptr };
     UiKit kit { "k" };
     std::unique_ptr<LayoutReader> reader;
@@ -100,9 +80,9 @@ TEST_F(LayoutReaderTest, ReportsFaultsOfTheTextWithTheLineTheReaderSawAndGoesOn)
     };
     for (auto& c : cases)
     {
-        LogWatch case_log;
+        test::LogWatch case_log;
         build(c.text);
-        auto text = case_log.text_since_start();
+        auto text = case_log.text();
         for (auto& report : c.reports)
             EXPECT_TRUE(text.contains(report)) << c.text << "\nmissing: " << report << "\nin:\n" << text;
         EXPECT_TRUE(text.contains("ERROR: while parsing dynamic layout <line ")) << c.text;
@@ -118,8 +98,8 @@ TEST_F(LayoutReaderTest, BuildsTheTreeRegistersGeneratedIdsAndAppliesAttributes)
           "        Widget\n"
           "        Widget\n"
           "    VL\n");
-    EXPECT_EQ(count_of("ERROR"), 0);
-    EXPECT_EQ(count_of("Read dynamic layout from binary description."), 1);
+    EXPECT_EQ(log.count("ERROR"), 0);
+    EXPECT_EQ(log.count("Read dynamic layout from binary description."), 1);
     EXPECT_FLOAT_EQ(kit.aspect_ratio, 1.4f);
 
     auto* row = get<H_Layout>("row");
@@ -248,7 +228,7 @@ TEST_F(LayoutReaderTest, BuildsOnlyTheKitsOwnSectionAndForgetsAKitThatDies)
 TEST_F(LayoutReaderTest, ALayoutTheKitLacksIsReportedAndTheLinesBelowItKeepTheirLevel)
 {
     build("NL=k\n    NL=missing W=2\n        Widget=child\n    Widget=after\n");
-    EXPECT_GE(count_of("uikit missing failed"), 1);
+    EXPECT_GE(log.count("uikit missing failed"), 1);
     ASSERT_NE(kit.get("child"), nullptr);
     EXPECT_EQ(kit.get("child")->getParentComponent(), nullptr);
     EXPECT_EQ(kit.get("after")->getParentComponent(), &shell);
@@ -259,7 +239,7 @@ TEST_F(LayoutReaderTest, ReadsCrLfAndLfTextsAlike)
     auto text = juce::String("SET wide W=3\r\nNL=k\r\n    VL=v wide\r\n");
     build(text);
     EXPECT_FLOAT_EQ(kit.get_layoutable("v")->params.W, 3.0f);
-    EXPECT_EQ(count_of("ERROR"), 0);
+    EXPECT_EQ(log.count("ERROR"), 0);
 }
 } // namespace
 } // namespace vlmr

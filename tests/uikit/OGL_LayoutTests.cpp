@@ -1,4 +1,4 @@
-#include "foundation/LogFile.h"
+#include "support/LogLines.h"
 #include "support/MessagePump.h"
 #include "uikit/ColourRegistry.h"
 #include "uikit/OGL_Layout.h"
@@ -27,10 +27,7 @@ protected:
         registry.set("resize_grab_dark", dark);
     }
 
-    juce::String log_since_start() const { return LogFile::location().loadFileAsString().substring(log_start); }
-
-    juce::SharedResourcePointer<LogFile> log_file;
-    int log_start = LogFile::location().loadFileAsString().length();
+    test::LogWatch log;
 };
 
 std::vector<int> repainted_ticks(bool periodic)
@@ -113,7 +110,7 @@ TEST_F(OglLayoutTest, DisabledOpenGlLogsWhyAndMakesNoContext)
         EXPECT_FALSE(layout.get_configurator().has_context());
         EXPECT_TRUE(layout.isOpaque());
     }
-    const auto text = log_since_start();
+    const auto text = log.text();
     EXPECT_TRUE(text.contains("(3) open_gl disabled in plugin settings - no try to activate opengl."));
     EXPECT_FALSE(text.contains("OpenGL"));
 }
@@ -147,7 +144,7 @@ TEST_F(OglLayoutTest, CardsBelowOpenGl3OrWithoutVertexArraysLoseTheirContextOnTh
         configurator.judge(card(4, true));
         EXPECT_EQ(configurator.get_state(), OGLConfigurator::removed_for_good);
     }
-    const auto text = log_since_start();
+    const auto text = log.text();
     EXPECT_TRUE(
         text.contains("[ STATIC ] (-) OpenGL - forcibly removed context because card/version is not supported:"));
     EXPECT_FALSE(text.contains("detected supported card"));
@@ -174,13 +171,8 @@ TEST_F(OglLayoutTest, EachConfiguratorLogsASupportedCardOnceAndTheGpuLinesComeOn
     EXPECT_EQ(second.get_state(), OGLConfigurator::supported);
     OGLConfigurator::log_gpu_info(card(5, true));
 
-    const auto text = log_since_start();
-    const juce::String supported = "OpenGL - detected supported card and driver:";
-    int times = 0;
-    for (int at = text.indexOf(supported); at >= 0; at = text.indexOf(at + 1, supported))
-        ++times;
-    EXPECT_EQ(times, 2);
-    const auto whole = LogFile::location().loadFileAsString();
+    EXPECT_EQ(log.count("OpenGL - detected supported card and driver:"), 2);
+    const auto whole = test::log_text();
     for (const juce::String gpu_line :
          { "OpenGL/GPU: Vendor:  ", "OpenGL/GPU: Render:  ", "OpenGL/GPU: Version: ", "OpenGL/GPU: Shader:  " })
     {

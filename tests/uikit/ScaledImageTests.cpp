@@ -1,6 +1,6 @@
 #include "uikit/ScaledImage.h"
 
-#include "foundation/LogFile.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,7 @@ TEST(ScaledImage, SetSizeWithTheCurrentSizeDoesNothing)
 
 TEST(ScaledImage, MadeFromAnUnknownNameItLogsOnceAndNeverScales)
 {
-    const juce::SharedResourcePointer<LogFile> log;
-    const auto log_start = LogFile::location().loadFileAsString().length();
+    const test::LogWatch log;
 
     ScaledImage image("no_such_picture_png");
     EXPECT_FALSE(image.get_source().isValid());
@@ -79,10 +78,7 @@ TEST(ScaledImage, MadeFromAnUnknownNameItLogsOnceAndNeverScales)
         image.set_size(size.x, size.y);
         EXPECT_FALSE(image.get_scaled().isValid());
     }
-    int error_lines = 0;
-    for (const auto& line : juce::StringArray::fromLines(LogFile::location().loadFileAsString().substring(log_start)))
-        error_lines += line.contains("ERROR: Can't access binary image 'no_such_picture_png'") ? 1 : 0;
-    EXPECT_EQ(error_lines, 1);
+    EXPECT_EQ(log.lines_containing("ERROR: Can't access binary image 'no_such_picture_png'"), 1);
 }
 
 // Mend: a zero or negative size makes no image of that size (the rescalers return none).

@@ -1,6 +1,6 @@
 #include "SyncRig.h"
 #include "TestWidgets.h"
-#include "foundation/LogFile.h"
+#include "support/LogLines.h"
 #include "uikit/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -11,27 +11,19 @@ namespace vlmr::test
 {
 namespace
 {
-// The process-level error lines written since the fixture was made, without time stamps.
-struct LogWatch
+struct UiKitTest : ::testing::Test
 {
+    // The process-level error lines written since the fixture was made, without time stamps.
     juce::StringArray errors() const
     {
-        juce::StringArray lines;
-        lines.addLines(LogFile::location().loadFileAsString().substring(start));
         juce::StringArray found;
-        for (const auto& line : lines)
+        for (const auto& line : log.lines())
             if (line.contains("[ STATIC ] (-) ERROR: "))
                 found.add(
                     line.fromFirstOccurrenceOf("ERROR: ", false, false).upToFirstOccurrenceOf(" #", false, false));
         return found;
     }
 
-    juce::SharedResourcePointer<LogFile> log_file;
-    const int start = static_cast<int>(LogFile::location().getSize());
-};
-
-struct UiKitTest : ::testing::Test
-{
     LogWatch log;
     UiKit kit { "plugin_ui" };
 };
@@ -45,7 +37,7 @@ TEST_F(UiKitTest, RegistrationNamesTheComponentAndItsLayoutable)
     EXPECT_EQ(editor.getName(), "editor");
     EXPECT_EQ(editor.id, "editor");
     EXPECT_EQ(kit.get_layoutable("editor"), &editor);
-    EXPECT_TRUE(log.errors().isEmpty());
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 // Components registered by code own their ids: a layout line naming them is given the code's
@@ -64,7 +56,7 @@ TEST_F(UiKitTest, CodeRegisteredIdsWin)
     auto* second = new Box(&second_destroyed);
     kit.add("wave_display", second, true);
     EXPECT_EQ(kit.get("wave_display"), &wave_display);
-    EXPECT_EQ(log.errors().joinIntoString("|"), "uikit wave_display registered twice");
+    EXPECT_EQ(errors().joinIntoString("|"), "uikit wave_display registered twice");
     EXPECT_FALSE(second_destroyed); // handed over, so kept until the kit goes, never leaked
 
     kit.clear_layout_components();
@@ -99,7 +91,7 @@ TEST_F(UiKitTest, RebuildDestroysGeneratedComponentsAndKeepsExplicitOnes)
     kit.add_from_layout("patch_name", std::make_unique<Box>(&remade_destroyed), true);
     EXPECT_TRUE(remade_destroyed);
     EXPECT_EQ(kit.get("patch_name"), patch_name);
-    EXPECT_TRUE(log.errors().isEmpty());
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 // Two layout lines with one id: the map keeps the first layout; the second is owned for the
@@ -132,19 +124,19 @@ TEST_F(UiKitTest, FailedLookupsAreLoggedExceptByPlainGet)
     kit.add("toggle", &toggle, false);
 
     EXPECT_EQ(kit.get("nowhere"), nullptr);
-    EXPECT_TRUE(log.errors().isEmpty());
+    EXPECT_TRUE(errors().isEmpty());
 
     EXPECT_EQ(kit.get_component("nowhere"), nullptr);
     EXPECT_EQ(kit.get_as<juce::Button>("box"), nullptr);
     EXPECT_EQ(kit.get_as<juce::Button>("missing_button"), nullptr);
     EXPECT_EQ(kit.get_layoutable("gone"), nullptr);
-    EXPECT_EQ(log.errors().joinIntoString("|"),
+    EXPECT_EQ(errors().joinIntoString("|"),
               "uikit nowhere failed|uikit box failed|uikit missing_button failed|uikit gone failed");
 
     EXPECT_EQ(kit.get_component("box"), &box);
     EXPECT_EQ(kit.get_as<juce::Button>("toggle"), &toggle);
     EXPECT_EQ(kit.get_as<SyncableButton>("toggle"), &toggle);
-    EXPECT_EQ(log.errors().size(), 4);
+    EXPECT_EQ(errors().size(), 4);
 }
 
 // Code may register a component it keeps itself and then delete it before the kit.
