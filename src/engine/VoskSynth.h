@@ -48,7 +48,8 @@ struct KickSlotAccess;
 class VoskSynth : public Synth, private juce::Timer, public Receiver
 {
 public:
-    // Whether wave part 0, 1 or 2 sounds under the mute and solo switches; message thread.
+    // Whether wave part 0, 1 or 2 sounds under the mute and solo switches; called where the
+    // inputs are read: the message thread, and the processing thread of a non-real-time host.
     using AudibilityFn = std::function<bool(int part)>;
 
     static constexpr int render_interval_ms = 50;
@@ -153,6 +154,8 @@ private:
     std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states;
     AudibilityFn is_wave_audible;
     std::vector<VoskVoice*> vosk_voices;
+    // A change was signalled that no tick has read yet. The tick compares the inputs themselves
+    // with the published kick's, so a change that no signal announces renders as well.
     std::atomic<bool> kick_dirty { true };
     // Announces a kick published by the processing thread on the message thread. Declared
     // last: destroyed first.
