@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace vlmr
 {
@@ -89,6 +92,59 @@ RenderInputs validate_render_inputs(const RenderInputs& raw)
             in.playback[k] = empty_playback();
     }
     return in;
+}
+
+namespace
+{
+bool same_bits(float a, float b) noexcept
+{
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+bool same_points(const juce::Array<CurvePoint>& a, const juce::Array<CurvePoint>& b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (! same_bits(a.getReference(i).t, b.getReference(i).t) ||
+            ! same_bits(a.getReference(i).v, b.getReference(i).v))
+            return false;
+    return true;
+}
+} // namespace
+
+bool same_render_inputs(const RenderInputs& a, const RenderInputs& b) noexcept
+{
+    const std::array<std::pair<float, float>, 7> values { {
+        { a.fade_1_center, b.fade_1_center },
+        { a.fade_1_length, b.fade_1_length },
+        { a.fade_2_position, b.fade_2_position },
+        { a.fade_2_length, b.fade_2_length },
+        { a.fade_out_center, b.fade_out_center },
+        { a.fade_out_length, b.fade_out_length },
+        { a.crossover_hz, b.crossover_hz },
+    } };
+    for (const auto& [x, y] : values)
+        if (! same_bits(x, y))
+            return false;
+    if (a.punch_protect != b.punch_protect || a.clip != b.clip || a.audible != b.audible || a.playback != b.playback)
+        return false;
+    for (size_t c = 0; c < num_curve_slots; ++c)
+        if (! same_bits(a.curves[c].level, b.curves[c].level) || ! same_points(a.curves[c].points, b.curves[c].points))
+            return false;
+    for (size_t k = 0; k < num_wave_parts; ++k)
+    {
+        const auto& x = a.parts[k];
+        const auto& y = b.parts[k];
+        if (! same_bits(x.offset, y.offset) || ! same_bits(x.phase, y.phase) || ! same_bits(x.gain_db, y.gain_db) ||
+            ! same_bits(x.pitch, y.pitch))
+            return false;
+    }
+    return true;
 }
 
 bool is_plausible_render_rate(double rate) noexcept
@@ -369,6 +425,9 @@ RenderedKick& KickRenderer::render(RenderedKick& result)
     result.samples = std::move(kick);
     result.render_id = render_id;
     result.sample_rate = has_rate ? sample_rate : 0.0;
+    result.inputs = inputs;
+    result.pitch_note_text = pitch_note_text;
+    result.pitch_hz_text = pitch_hz_text;
     rendering.store(was_rendering);
     return result;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace vlmr
 {
@@ -67,14 +68,24 @@ struct RenderInputs
     std::array<bool, num_wave_parts> audible { true, true, true };
 };
 
-// One render's result: the kick, which render made it and the rate it was rendered at. The
-// three travel together, so that a reader never pairs the samples of one render with the rate
-// of another. Never changed once published.
+// Whether two sets of inputs are the same to the bit, the parts' samples and the curves'
+// points compared as the objects they are: a render of either gives the same kick.
+bool same_render_inputs(const RenderInputs& a, const RenderInputs& b) noexcept;
+
+// One render's result: the kick, which render made it, the rate it was rendered at, the inputs
+// it was rendered from and its pitch estimate. They travel together, so that a reader never
+// pairs the samples of one render with the rate or inputs of another. Never changed once
+// published.
 struct RenderedKick
 {
     std::shared_ptr<const juce::Array<float>> samples;
     int render_id = -1;
     double sample_rate = 0.0; // 0 when no rate was known: the kick is then empty
+    RenderInputs inputs;      // as the synthesiser read them, before validation
+    // The parameter values the inputs were made from, in the synthesiser's order; it fills them.
+    std::vector<float> parameter_values;
+    juce::String pitch_note_text;
+    juce::String pitch_hz_text;
 };
 
 struct CrossfadeWeights
@@ -114,17 +125,19 @@ int kick_samples_for(const RenderInputs& validated, double rate);
 // Maps the Cutoff curve's 0..1 to 10..25000 Hz, 0.5 giving 500 Hz.
 juce::NormalisableRange<float> make_cutoff_range();
 
-// Renders kicks on the message thread for the synthesiser.
-// Threads: message thread only; `rendering` is atomic so that the synthesiser's
-// timer can see a render in progress. The audio thread only gets the finished
-// RenderedKick, published by the synthesiser.
+// Renders kicks for the synthesiser. A render depends on its inputs and rate alone, so two
+// renderers given the same inputs give the same kick to the bit.
+// Threads: one thread per renderer: the synthesiser's message-thread renderer, and its
+// processing-thread renderer in a non-real-time host; `rendering` is atomic so that the
+// synthesiser's timer can see a render in progress. A real-time audio thread only gets the
+// finished RenderedKick, published by the synthesiser.
 class KickRenderer
 {
 public:
     static constexpr int control_interval = 32; // samples between cutoff/resonance/drive updates
 
-    // Renders one kick from `inputs` at `sample_rate` into `result` and returns it.
-    // Never fails: without a (plausible) rate the kick is empty.
+    // Renders one kick from `inputs` at `sample_rate` into `result` and returns it, numbered
+    // with this renderer's own count. Never fails: without a (plausible) rate the kick is empty.
     RenderedKick& render(RenderedKick& result);
 
     double kick_seconds() const;

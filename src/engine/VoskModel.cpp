@@ -168,6 +168,8 @@ void VoskModel::process_block(juce::MidiBuffer& midi, int n) noexcept
 {
     schedule_auto_play(n);
     deliver_pending_midi(midi, n);
+    // The host says at every block whether it renders in real time; a bounce may switch.
+    synth->set_non_realtime(processor->isNonRealtime());
     if (n > 0)
         synth->render(output, midi, n);
     peak_meter->process(output.left.get_data(), n);

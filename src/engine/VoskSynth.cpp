@@ -8,6 +8,7 @@
 #include "state/PluginParam.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vlmr
@@ -69,9 +70,18 @@ constexpr float crossover_hz = 100.0f;
 // The two switches count as on well below their 0.5 midpoint.
 constexpr float switch_threshold = 0.1f;
 
-bool same_value(float a, float b) noexcept
+// A rate that cannot be rendered gives an empty kick, recorded with the rate 0.
+double recorded_rate(double rate) noexcept
 {
-    return a == b || (std::isnan(a) && std::isnan(b));
+    return rate > 0.0 && is_plausible_render_rate(rate) ? rate : 0.0;
+}
+
+bool has_note_start(const juce::MidiBuffer& midi) noexcept
+{
+    for (const auto event : midi)
+        if (event.numBytes >= 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] != 0)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -80,10 +90,12 @@ VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_source
                      std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states_, AudibilityFn is_wave_audible_)
     : Synth(num_voices_, std::move(mod_sources_), std::move(params_)),
       wave_states(std::move(wave_states_)),
-      is_wave_audible(std::move(is_wave_audible_))
+      is_wave_audible(std::move(is_wave_audible_)),
+      kick_rendered_relay([this] { _on_kick_rendered.emit(render_id.load()); })
 {
     param_handles.reserve(num_handles);
-    rendered_values.assign(num_handles, std::numeric_limits<float>::quiet_NaN());
+    tick_reading.values.reserve(num_handles);
+    offline_reading.values.reserve(num_handles);
     for (const auto* id : handle_ids)
     {
         param_handles.push_back(params != nullptr ? params->get_param(id) : nullptr);
@@ -127,6 +139,7 @@ void VoskSynth::on_voice_added(Voice& voice)
 void VoskSynth::on_sample_rate_changed(double rate)
 {
     renderer.sample_rate = rate;
+    offline_renderer.sample_rate = rate;
     mark_dirty();
 }
 
@@ -139,39 +152,104 @@ void VoskSynth::update_kick()
 {
     if (renderer.is_rendering())
         return;
-    if (! kick_dirty.load() && ! values_changed_since_render())
-        return;
-    // Cleared before anything is read: a change that arrives while the render runs
-    // renders again at a later tick.
+    // Cleared before anything is read: a change that arrives while the render runs renders
+    // again at a later tick. A host may also change a parameter on its own threads without any
+    // signal reaching us (the non-automatable ones stay silent there), so every tick compares
+    // the inputs with the published kick's.
     kick_dirty.store(false);
-    // Taken before the inputs: a value that moves in between differs from its record and
-    // renders again at the next tick.
-    for (size_t i = 0; i < param_handles.size(); ++i)
-        rendered_values[i] =
-            param_handles[i] != nullptr ? param_handles[i]->get_value() : std::numeric_limits<float>::quiet_NaN();
-    fill_inputs();
-    RenderedKick rendered;
-    renderer.render(rendered);
-    publish(std::move(rendered));
+    read_inputs(tick_reading);
+    if (made_from(kick_slot.get_latest(), tick_reading))
+        return;
+    if (publish(render_with(tick_reading)))
+        _on_kick_rendered.emit(render_id.load());
 }
 
-void VoskSynth::publish(RenderedKick kick)
+std::shared_ptr<const RenderedKick> VoskSynth::take_kick_for_note() noexcept
 {
-    render_id = kick.render_id;
-    kick_slot.store(std::make_shared<const RenderedKick>(std::move(kick)));
-    _on_kick_rendered.emit(render_id);
+    if (non_realtime && offline_kick != nullptr)
+        return offline_kick;
+    return kick_slot.get_current();
 }
 
-bool VoskSynth::values_changed_since_render() const
+// Host automation reaches the plug-in between blocks, so every note of a sub-block starts under
+// the same inputs: one look before the sub-block serves all of them.
+void VoskSynth::before_render(StereoBuffer&, juce::MidiBuffer& midi, int)
 {
-    for (size_t i = 0; i < param_handles.size(); ++i)
+    if (non_realtime && has_note_start(midi))
+        prepare_offline_kick();
+}
+
+void VoskSynth::prepare_offline_kick()
+{
+    read_inputs(offline_reading);
+    if (made_from(offline_kick, offline_reading))
+        return;
+    if (auto latest = kick_slot.get_latest(); made_from(latest, offline_reading))
     {
-        if (i == master_gain_handle || i == velocity_on_handle || param_handles[i] == nullptr)
-            continue;
-        if (! same_value(param_handles[i]->get_value(), rendered_values[i]))
-            return true;
+        offline_kick = std::move(latest);
+        return;
     }
-    return false;
+    auto kick = render_with(offline_reading);
+    if (publish(kick))
+        kick_rendered_relay.post();
+    else
+        ReleasePool::keep_alive(kick); // a real-time block may drop it later, and must not free it
+    offline_kick = std::move(kick);
+}
+
+std::shared_ptr<const RenderedKick> VoskSynth::render_with(Reading& reading)
+{
+    // Numbered once the inputs are read: a higher number read them later.
+    const int number = next_render_id.fetch_add(1);
+    RenderedKick rendered;
+    reading.renderer.render(rendered);
+    rendered.render_id = number;
+    rendered.parameter_values = reading.values;
+    return std::make_shared<const RenderedKick>(std::move(rendered));
+}
+
+bool VoskSynth::publish(const std::shared_ptr<const RenderedKick>& kick)
+{
+    const std::lock_guard<std::mutex> guard(publish_lock);
+    if (kick->render_id <= render_id.load())
+        return false;
+    kick_slot.store(kick);
+    render_id.store(kick->render_id);
+    return true;
+}
+
+void VoskSynth::read_inputs(Reading& reading) const
+{
+    // Refilled in place, keeping its storage: every tick reads.
+    reading.values.clear();
+    for (const auto& param : param_handles)
+        reading.values.push_back(param != nullptr ? param->get_value() : std::numeric_limits<float>::quiet_NaN());
+    fill_inputs(reading.renderer.inputs);
+}
+
+bool VoskSynth::made_from(const std::shared_ptr<const RenderedKick>& kick, const Reading& reading)
+{
+    if (kick == nullptr || kick->sample_rate != recorded_rate(reading.renderer.sample_rate) ||
+        kick->parameter_values.size() != reading.values.size())
+        return false;
+    // Bit for bit, so that a missing parameter's NaN equals itself.
+    for (size_t i = 0; i < reading.values.size(); ++i)
+        if (i != master_gain_handle && i != velocity_on_handle &&
+            std::memcmp(&kick->parameter_values[i], &reading.values[i], sizeof(float)) != 0)
+            return false;
+    return same_render_inputs(kick->inputs, reading.renderer.inputs);
+}
+
+juce::String VoskSynth::get_pitch_note_text() const
+{
+    const auto latest = kick_slot.get_latest();
+    return latest != nullptr ? latest->pitch_note_text : juce::String();
+}
+
+juce::String VoskSynth::get_pitch_hz_text() const
+{
+    const auto latest = kick_slot.get_latest();
+    return latest != nullptr ? latest->pitch_hz_text : juce::String();
 }
 
 std::shared_ptr<PluginParam> VoskSynth::handle(int which) const
@@ -179,14 +257,13 @@ std::shared_ptr<PluginParam> VoskSynth::handle(int which) const
     return param_handles[static_cast<size_t>(which)];
 }
 
-void VoskSynth::fill_inputs()
+void VoskSynth::fill_inputs(RenderInputs& in) const
 {
     // A missing parameter reads as NaN, which the renderer replaces by the default.
     auto value_of = [this](int which) {
         const auto param = handle(which);
         return param != nullptr ? param->get_value() : std::numeric_limits<float>::quiet_NaN();
     };
-    auto& in = renderer.inputs;
     in.fade_1_center = value_of(fade_1_center);
     in.fade_1_length = value_of(fade_1_length);
     in.fade_2_position =
@@ -203,10 +280,11 @@ void VoskSynth::fill_inputs()
         auto& curve_input = in.curves[static_cast<size_t>(slot)];
         const auto& curve = curve_handles[static_cast<size_t>(slot)];
         curve_input.level = value_of(crv_gain + slot);
+        // Refilled in place: every tick reads the inputs, and keeps the storage it had.
         curve_input.points.clearQuick();
         if (curve != nullptr)
             if (const auto points = curve->get_points())
-                curve_input.points = *points;
+                curve_input.points.addArray(*points);
     }
 
     for (int k = 0; k < num_wave_parts; ++k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/KickRenderer.h"
+#include "foundation/MessageThreadRelay.h"
 #include "foundation/Receiver.h"
 #include "foundation/ReleasePool.h"
 #include "foundation/SharedSlot.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vlmr
@@ -32,16 +34,22 @@ struct KickSlotAccess;
 
 // The product's synthesiser: it owns the kick renderer, re-renders the kick on the message
 // thread within one 50 ms tick after anything that shapes it has changed, and publishes it for
-// the voices, which adopt it at their next note start.
-// Threads: construction, the timer, update_kick, the renderer and the publication run on the
-// message thread (so does `rendered_values`); mark_dirty may run on any thread (host automation)
-// and only sets the atomic `kick_dirty`; the editor reads the published kick on the message
-// thread; the voices take it on the audio thread with a single try of its slot's flag and read the master_gain and velocity_on handles through their
-// lock-free value reads.
+// the voices, which adopt it at their next note start. In a non-real-time host (a bounce) a note
+// instead plays the kick of the inputs in force at that note: the processing thread renders it
+// with a renderer of its own when the published kick was made from other inputs, and publishes
+// it in turn.
+// Threads: construction, the timer, update_kick, `renderer` and `_on_kick_rendered` belong to the
+// message thread; mark_dirty may run on any thread (host automation) and only sets the atomic
+// `kick_dirty`. The audio thread alone touches `non_realtime`, `offline_renderer` and
+// `offline_kick`; in real time it only takes the published kick with a single try of its slot's
+// flag and reads the master_gain and velocity_on handles through their lock-free value reads.
+// Publications of both renderers go through `publish_lock`, so the published record only moves
+// on to a render that read its inputs later; `render_id` is atomic for the editor's polling.
 class VoskSynth : public Synth, private juce::Timer, public Receiver
 {
 public:
-    // Whether wave part 0, 1 or 2 sounds under the mute and solo switches; message thread.
+    // Whether wave part 0, 1 or 2 sounds under the mute and solo switches; called where the
+    // inputs are read: the message thread, and the processing thread of a non-real-time host.
     using AudibilityFn = std::function<bool(int part)>;
 
     static constexpr int render_interval_ms = 50;
@@ -54,16 +62,21 @@ public:
               AudibilityFn is_wave_audible);
     ~VoskSynth() override;
 
-    // Renders and publishes a new kick when something changed since the last render began and
-    // no render is running.
+    // Renders and publishes a new kick when the inputs differ from the published kick's and no
+    // render is running. Message thread.
     void update_kick();
     void mark_dirty() noexcept { kick_dirty.store(true); }
     bool is_kick_dirty() const noexcept { return kick_dirty.load(); }
 
-    // The last render's pitch estimate, for the editor's labels.
-    const juce::String& get_pitch_note_text() const noexcept { return renderer.get_pitch_note_text(); }
-    const juce::String& get_pitch_hz_text() const noexcept { return renderer.get_pitch_hz_text(); }
+    // The published kick's pitch estimate, for the editor's labels; message thread.
+    juce::String get_pitch_note_text() const;
+    juce::String get_pitch_hz_text() const;
+    // The message thread's renderer.
     const KickRenderer& get_renderer() const noexcept { return renderer; }
+
+    // Whether the host renders this block in non-real-time mode; the model sets it before every
+    // sub-block. Audio thread.
+    void set_non_realtime(bool on) noexcept { non_realtime = on; }
 
     // The voices added so far that are VoskVoices, in voice-list order; a note start chokes
     // the others through it.
@@ -75,11 +88,12 @@ public:
     // The newest published kick with its render number and rate; empty before the first
     // render. Message thread: the editor's wave display and export read it.
     std::shared_ptr<const RenderedKick> get_latest_kick() const { return kick_slot.get_latest(); }
-    // The render number of the last published kick; message thread.
-    int get_render_id() const noexcept { return render_id; }
-    // The kick a voice starts a note with. Audio thread: a single try of the slot's flag, the
-    // voice keeping the kick it had when the try fails.
-    std::shared_ptr<const RenderedKick> take_kick_for_note() noexcept { return kick_slot.get_current(); }
+    // The render number of the last published kick.
+    int get_render_id() const noexcept { return render_id.load(); }
+    // The kick a voice starts a note with. Audio thread: in real time a single try of the slot's
+    // flag, the voice keeping the kick it had when the try fails; in non-real-time mode the kick
+    // of the inputs in force, which the block's start made sure of.
+    std::shared_ptr<const RenderedKick> take_kick_for_note() noexcept;
 
     Signal<int> _on_kick_rendered;
 
@@ -93,21 +107,44 @@ protected:
     void on_voice_added(Voice& voice) override;
     void on_sample_rate_changed(double rate) override;
     void on_reset() override {}
+    void before_render(StereoBuffer& target, juce::MidiBuffer& midi, int n) override;
 
 private:
-    // Whether a bound parameter now holds another value than the last render read.
-    bool values_changed_since_render() const;
-    void fill_inputs();
-    std::shared_ptr<PluginParam> handle(int which) const;
+    // What a render reads: the renderer's inputs and the parameter values they come from.
+    struct Reading
+    {
+        KickRenderer& renderer;
+        std::vector<float> values;
+    };
 
-    void publish(RenderedKick kick);
+    // Reads every input of a render as it stands now; both renderers read here.
+    void read_inputs(Reading& reading) const;
+    void fill_inputs(RenderInputs& in) const;
+    std::shared_ptr<PluginParam> handle(int which) const;
+    // Whether the kick was rendered from what the reading holds.
+    static bool made_from(const std::shared_ptr<const RenderedKick>& kick, const Reading& reading);
+
+    // Renders what was read, numbered after every render whose inputs were read before.
+    std::shared_ptr<const RenderedKick> render_with(Reading& reading);
+    // Publishes the kick unless a render that read its inputs later is published already.
+    bool publish(const std::shared_ptr<const RenderedKick>& kick);
+    // Non-real-time mode, before a sub-block with a note start: `offline_kick` becomes the kick
+    // of the inputs in force, rendered here when neither it nor the published kick is.
+    void prepare_offline_kick();
 
     // Held so that published kicks always have a pool to die in.
     ReleasePool::Handle release_pool;
     // The newest kick is the slot's pending object until a voice adopts it.
     SharedSlot<const RenderedKick> kick_slot;
-    int render_id = -1;
+    std::mutex publish_lock;
+    std::atomic<int> render_id { -1 };
+    std::atomic<int> next_render_id { 0 };
     KickRenderer renderer;
+    KickRenderer offline_renderer;
+    Reading tick_reading { renderer, {} };
+    Reading offline_reading { offline_renderer, {} };
+    std::shared_ptr<const RenderedKick> offline_kick;
+    bool non_realtime = false;
     // The bound parameters, in the order of VoskSynth.cpp's id table.
     std::vector<std::shared_ptr<PluginParam>> param_handles;
     std::shared_ptr<PluginParam> master_gain;
@@ -117,11 +154,12 @@ private:
     std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states;
     AudibilityFn is_wave_audible;
     std::vector<VoskVoice*> vosk_voices;
+    // A change was signalled that no tick has read yet. The tick compares the inputs themselves
+    // with the published kick's, so a change that no signal announces renders as well.
     std::atomic<bool> kick_dirty { true };
-    // The values of the bound parameters as the last render read them (NaN for a missing one).
-    // A host may change a parameter on its own threads without any signal reaching us (the
-    // non-automatable ones stay silent there), so every tick compares against these.
-    std::vector<float> rendered_values;
+    // Announces a kick published by the processing thread on the message thread. Declared
+    // last: destroyed first.
+    MessageThreadRelay kick_rendered_relay;
 
     friend struct test::KickSlotAccess;
     JUCE_DECLARE_NON_COPYABLE(VoskSynth)

@@ -22,8 +22,11 @@ constexpr float quantum = 1.0f / 8388608.0f; // one step of a 24-bit sample
 
 RenderedKick make_kick(const std::vector<float>& samples, double rate)
 {
-    auto array = std::make_shared<juce::Array<float>>(samples.data(), static_cast<int>(samples.size()));
-    return { array, 1, rate };
+    RenderedKick kick;
+    kick.samples = std::make_shared<juce::Array<float>>(samples.data(), static_cast<int>(samples.size()));
+    kick.render_id = 1;
+    kick.sample_rate = rate;
+    return kick;
 }
 
 struct ReadBack

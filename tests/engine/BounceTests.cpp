@@ -1,0 +1,182 @@
+#include "InstanceRig.h"
+#include "engine/HostStateTree.h"
+#include "engine/VoskVoice.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace vlmr::test
+{
+namespace
+{
+
+constexpr int note_length = 2048;
+
+// A host automation step: the parameter's normalised value, set as the host sets it before a block.
+struct Step
+{
+    const char* id;
+    float value01;
+};
+
+// Kick-shaping parameters of every kind: a part's pitch, a curve level, a switch, a gain.
+constexpr Step steps[] {
+    { "wave_2_pitch", 0.8f }, { "crv_cutoff", 0.3f }, { "wave_1_mute", 1.0f },
+    { "wave_2_gain", 0.3f },  { "crv_pitch", 0.2f },  { "wave_2_pitch", 0.35f },
+};
+
+void automate(InstanceRig& rig, const Step& step)
+{
+    rig.model().host_state->getParameter(step.id)->setValueNotifyingHost(step.value01);
+}
+
+VoskSynth& synth_of(InstanceRig& rig)
+{
+    return *rig.model().get_synth();
+}
+
+// One note from silence.
+juce::AudioBuffer<float> play_note(InstanceRig& rig)
+{
+    rig.processor->reset();
+    return rig.play(note_length, InstanceRig::note(0));
+}
+
+bool same_samples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int a_start = 0,
+                  int b_start = 0, int n = note_length)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < n; ++i)
+            if (a.getSample(channel, a_start + i) != b.getSample(channel, b_start + i))
+                return false;
+    return true;
+}
+
+// What a note plays after the step once the message thread has rendered it, as in real time.
+std::vector<juce::AudioBuffer<float>> real_time_references()
+{
+    InstanceRig rig;
+    std::vector<juce::AudioBuffer<float>> references;
+    for (const auto& step : steps)
+    {
+        automate(rig, step);
+        synth_of(rig).update_kick();
+        references.push_back(play_note(rig));
+    }
+    return references;
+}
+
+// In a bounce a note starts right after its automation step, with no tick in between: it still
+// plays the kick of the new values, the very samples that the message thread's render gives, and
+// the kick is published, so the tick has nothing left to render.
+TEST(Bounce, ANoteRightAfterAStepPlaysTheKickTheMessageThreadWouldRender)
+{
+    const auto references = real_time_references();
+    InstanceRig rig;
+    rig.processor->setNonRealtime(true);
+    auto& synth = synth_of(rig);
+    auto previous = play_note(rig);
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        automate(rig, steps[i]);
+        const int renders_before = synth.get_render_id();
+        const auto out = play_note(rig);
+        EXPECT_TRUE(same_samples(out, references[i])) << i;
+        EXPECT_FALSE(same_samples(out, previous)) << i << ": the step changes the kick";
+        EXPECT_EQ(synth.get_render_id(), renders_before + 1) << i;
+        synth.update_kick();
+        EXPECT_EQ(synth.get_render_id(), renders_before + 1) << i << ": the published kick has these inputs";
+        previous = out;
+    }
+}
+
+// The mode follows the host at every block: in real time a note before the tick keeps the
+// published kick, a non-real-time block renders for its note, and real time then goes on with
+// the kick that block published.
+TEST(Bounce, AHostThatSwitchesModeMidSongGetsEachModesBehaviour)
+{
+    InstanceRig rig;
+    auto& synth = synth_of(rig);
+    const auto first = play_note(rig);
+
+    automate(rig, steps[0]);
+    EXPECT_TRUE(same_samples(play_note(rig), first)) << "real time: the tick has not come yet";
+
+    rig.processor->setNonRealtime(true);
+    const auto bounced = play_note(rig);
+    EXPECT_FALSE(same_samples(bounced, first));
+    const auto published = synth.get_latest_kick();
+
+    rig.processor->setNonRealtime(false);
+    EXPECT_TRUE(same_samples(play_note(rig), bounced)) << "real time adopts what the bounce published";
+    automate(rig, steps[1]);
+    EXPECT_TRUE(same_samples(play_note(rig), bounced));
+    EXPECT_EQ(synth.get_latest_kick(), published) << "a real-time block renders nothing";
+    synth.update_kick();
+    EXPECT_FALSE(same_samples(play_note(rig), bounced));
+}
+
+// The host bounces on its own thread while the message thread's timer renders the changes the
+// host's parameter notifications bring it: every note still plays exactly its step, the
+// published kick only ever moves on to newer renders, and the bounce comes out the same each time.
+TEST(Bounce, ABounceOnAHostThreadIsExactWhileTheMessageThreadRendersToo)
+{
+    const auto references = real_time_references();
+    InstanceRig rig;
+    rig.processor->setNonRealtime(true);
+    auto& synth = synth_of(rig);
+    constexpr int rounds = 3;
+    const int notes = static_cast<int>(std::size(steps));
+    std::vector<Step> start_values;
+    for (const auto& step : steps)
+        start_values.push_back({ step.id, rig.model().host_state->getParameter(step.id)->getValue() });
+
+    std::vector<juce::AudioBuffer<float>> bounces;
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (const auto& step : start_values)
+            automate(rig, step);
+        rig.processor->reset();
+        std::atomic<bool> done { false };
+        juce::AudioBuffer<float> bounce;
+        std::thread host([&] {
+            juce::MidiBuffer song;
+            for (int i = 0; i < notes; ++i)
+                song.addEvents(InstanceRig::note(i * note_length), 0, -1, 0);
+            bounce.setSize(2, notes * note_length);
+            for (int i = 0; i < notes; ++i)
+            {
+                automate(rig, steps[static_cast<size_t>(i)]);
+                juce::MidiBuffer block_song;
+                block_song.addEvents(song, i * note_length, note_length, -i * note_length);
+                const auto out = rig.play(note_length, block_song);
+                for (int channel = 0; channel < 2; ++channel)
+                    bounce.copyFrom(channel, i * note_length, out, channel, 0, note_length);
+            }
+            done = true;
+        });
+        int last_seen = synth.get_render_id();
+        while (! done)
+        {
+            pump_messages(1);
+            const int now = synth.get_render_id();
+            EXPECT_GE(now, last_seen) << "the published kick never goes back to an older render";
+            last_seen = now;
+        }
+        host.join();
+        // The choke of the note before fades out within 50 samples.
+        for (int i = 0; i < notes; ++i)
+            EXPECT_TRUE(
+                same_samples(bounce, references[static_cast<size_t>(i)], i * note_length + 50, 50, note_length - 50))
+                << "round " << round << ", note " << i;
+        bounces.push_back(bounce);
+    }
+    for (int round = 1; round < rounds; ++round)
+        EXPECT_TRUE(same_samples(bounces[0], bounces[static_cast<size_t>(round)], 0, 0, notes * note_length)) << round;
+}
+
+} // namespace
+} // namespace vlmr::test
