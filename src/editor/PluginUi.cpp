@@ -52,7 +52,7 @@ PluginUi::PluginUi(PluginProcessor& edited)
     ++plugin_processor->open_editors;
     id = "plugin_ui";
     install_ui_font();
-    start_polling();
+    start_polling(tick_interval_ms);
     setWantsKeyboardFocus(true);
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 }

@@ -73,7 +73,7 @@ WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface
       clip_on(registry.get_param("clip_on"))
 {
     register_attributes();
-    start_polling();
+    start_polling(refresh_interval_ms);
 }
 
 void WaveDisplay::register_attributes()

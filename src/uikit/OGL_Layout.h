@@ -48,9 +48,9 @@ public:
         int countdown = -1;
     };
 
-    // Every second tick of the editors' clock: the foreground test may wait for the window
+    // Every third tick of the editors' clock: the foreground test may wait for the window
     // system's answer.
-    static constexpr int tick_interval_ms = 2 * PollTicker::interval_ms;
+    static constexpr int tick_interval_ms = 100;
     static constexpr int repaint_period_ms = 1000;
 
     // opengl_disabled is the editor's setting; log_channel the editor's instance.
@@ -89,7 +89,6 @@ private:
     std::atomic<juce::uint32> panel_argb;
     ForegroundProbe is_foreground;
     RepaintTicker ticker;
-    int clock_ticks = 0;
     OGLConfigurator configurator;
 
     JUCE_DECLARE_NON_COPYABLE(OGL_Layout)

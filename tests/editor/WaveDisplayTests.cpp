@@ -5,6 +5,8 @@
 #include "engine/SamplePlayback.h"
 #include "engine/VoskSynth.h"
 #include "modulation/VoskCurve.h"
+#include "support/RepaintCounter.h"
+#include "uikit/PollTicker.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,22 @@ TEST_F(WaveDisplayDrawing, FollowsAZoomChangeWithinItsTick)
     snapshot();
     set("wd_zoom", 9.0f);
     EXPECT_TRUE(test::pump_until([this] { return std::abs(display->get_mapping().span - 1.01f) < 1e-4f; }, 1000));
+}
+
+// A tempo that moves at every tick of the shared clock is followed on the display's 50 ms tick.
+TEST_F(WaveDisplayDrawing, RefreshesTwentyTimesInASecondOfTheSharedClock)
+{
+    snapshot();
+    int repaints = 0;
+    display->setVisible(true);
+    display->setCachedComponentImage(new test::RepaintCounter(*display, repaints));
+    repaints = 0; // showing asks for one
+    for (int tick = 0; tick < PollTicker::ticks_per_second; ++tick)
+    {
+        surface.set_tempo_bpm(60.0 + tick); // never the 120 of the last paint
+        PollTicker::advance(1);
+    }
+    EXPECT_EQ(repaints, 20);
 }
 
 TEST_F(WaveDisplayDrawing, AFileDragShowsTheDropTextOfTheThirdUnderTheMouseOnly)
