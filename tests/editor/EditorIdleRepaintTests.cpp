@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         editor->setVisible(true);
-        editor->setCachedComponentImage(new test::RepaintCounter(*editor, repaints));
+        editor->setCachedComponentImage(new test::RepaintCounter(*editor, repaints, &asked));
         // The first render, the first pitch texts and the first ticks, in real time.
         for (int tick = 0; tick < 20; ++tick)
         {
@@ -56,11 +56,21 @@ protected:
     std::unique_ptr<VoskUi> editor = std::make_unique<VoskUi>(processor);
     int repaints = 0;
     int painted = 0;
+    juce::Rectangle<int> asked;
 };
 
-TEST_F(EditorIdleRepaint, AnOpenEditorWithNothingChangingAsksForNoRepaint)
+// In software as through OpenGL, the root layout repaints the whole editor every eleventh of its
+// 100 ms ticks: once in 33 ticks of the shared clock, whatever their phase. Nothing else asks for
+// a repaint while nothing changes.
+TEST_F(EditorIdleRepaint, AnIdleEditorAsksOnlyForTheRootLayoutsWholeRepaintOnceIn33Ticks)
 {
-    EXPECT_EQ(repaints_over(20), 0);
+    ASSERT_TRUE(editor->opengl_disabled);
+    for (int period = 0; period < 2; ++period)
+    {
+        asked = {};
+        EXPECT_EQ(repaints_over(33), 1);
+        EXPECT_EQ(asked, editor->getLocalBounds());
+    }
 }
 
 TEST_F(EditorIdleRepaint, AHostAutomationIsRepaintedWithinTwoTicks)
