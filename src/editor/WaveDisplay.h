@@ -134,7 +134,6 @@ private:
     Fades read_fades() const;
     void close_areas(const Fades& fades);
     int current_render_id() const;
-    bool has_kick() const;
     float ruler_height() const noexcept;
     float handle_size() const noexcept;
 
@@ -145,7 +144,6 @@ private:
     void paint_clip_lines(juce::Graphics& g);
     void paint_parts(juce::Graphics& g);
     void draw_handle(juce::Graphics& g, float x, juce::Colour colour) const;
-    void paint_kick(juce::Graphics& g);
     void remember_painted_state();
     void paint_curve(juce::Graphics& g);
     void paint_ruler(juce::Graphics& g);
