@@ -32,7 +32,7 @@ void install_ui_font()
 
 SharedLookAndFeel::Handle PluginUi::read_colours_and_share_look()
 {
-    const auto colours = EmbeddedResources::get_named("named_colours_txt");
+    const auto colours = EmbeddedResources::get_named("Colours_cpp");
     juce::MemoryInputStream stream(colours.data, static_cast<size_t>(colours.size), false);
     ColourRegistry::shared().read(stream);
     return SharedLookAndFeel::acquire();
@@ -52,7 +52,7 @@ PluginUi::PluginUi(PluginProcessor& edited)
     ++plugin_processor->open_editors;
     id = "plugin_ui";
     install_ui_font();
-    start_polling();
+    start_polling(tick_interval_ms);
     setWantsKeyboardFocus(true);
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 }

@@ -17,14 +17,15 @@ class VlmrUndoManager;
 
 // The base of the plug-in's editor window: the kit "plugin_ui" of every component by id, the
 // layout reader that builds it from the layout text, the shared look-and-feel and UI font, the
-// selection groups, the window size rules and a tick on the editors' shared 50 ms clock. A derived editor registers what it
-// makes in code, lets the reader build the kit, calls apply_initial_size and then sync_widgets.
+// selection groups, the window size rules and a 50 ms tick on the editors' shared clock. A derived
+// editor registers what it makes in code, lets the reader build the kit, calls apply_initial_size
+// and then sync_widgets.
 // Message thread only; the host may destroy it at any moment.
 class PluginUi : public juce::AudioProcessorEditor, public Layoutable, private PollTicker::Client, public Logging
 {
 public:
     static constexpr int reference_height = 800;
-    static constexpr int tick_interval_ms = PollTicker::interval_ms;
+    static constexpr int tick_interval_ms = 50;
     static constexpr float min_scale = 0.25f;
     static constexpr float max_scale = 4.0f;
 

@@ -1,6 +1,10 @@
 #include "editor/ProgressPanel.h"
 
 #include "uikit/ColourRegistry.h"
+#include "widgets/SharedLookAndFeel.h"
+
+#include <array>
+#include <iterator>
 
 namespace vlmr
 {
@@ -17,11 +21,77 @@ juce::Colour named(const char* name)
 {
     return juce::Colour(ColourRegistry::shared().lookup(name));
 }
+
+struct LookColour
+{
+    int id;
+    const char* name;
+};
+
+// Text buttons are outlined in the combo-box outline colour.
+constexpr LookColour progress_colours[] = {
+    { juce::TextButton::buttonColourId, "panel_back_clr" },
+    { juce::ComboBox::outlineColourId, "progress_cancel" },
+    { juce::TextButton::textColourOffId, "progress_cancel" },
+    { juce::TextButton::textColourOnId, "progress_cancel" },
+    { juce::ProgressBar::backgroundColourId, "panel_back_clr" },
+    { juce::ProgressBar::foregroundColourId, "progress_bar" },
+};
+
+// What the shared look-and-feel showed before the first of the running jobs recoloured it.
+struct LookBeforeProgress
+{
+    int running_jobs = 0;
+    std::array<juce::Colour, std::size(progress_colours)> colours;
+};
+
+LookBeforeProgress& look_before_progress()
+{
+    static LookBeforeProgress before;
+    return before;
+}
 } // namespace
+
+// The shared look-and-feel in the progress colours while any panel's job runs: every text button
+// and progress bar drawn with it takes them, the panel's own included. The colours it had come
+// back when the last running job ends.
+class ProgressPanel::ProgressLook
+{
+public:
+    ProgressLook();
+    ~ProgressLook();
+
+private:
+    SharedLookAndFeel::Handle look;
+
+    JUCE_DECLARE_NON_COPYABLE(ProgressLook)
+};
+
+ProgressPanel::ProgressLook::ProgressLook() : look(SharedLookAndFeel::acquire())
+{
+    auto& before = look_before_progress();
+    if (before.running_jobs++ > 0)
+        return;
+    for (std::size_t i = 0; i < before.colours.size(); ++i)
+    {
+        before.colours[i] = look->findColour(progress_colours[i].id);
+        look->setColour(progress_colours[i].id, named(progress_colours[i].name));
+    }
+}
+
+ProgressPanel::ProgressLook::~ProgressLook()
+{
+    auto& before = look_before_progress();
+    if (--before.running_jobs > 0)
+        return;
+    for (std::size_t i = 0; i < before.colours.size(); ++i)
+        look->setColour(progress_colours[i].id, before.colours[i]);
+}
 
 ProgressPanel::ProgressPanel(juce::Component* parent, const juce::String& title_text, const juce::String& cancel_text)
     : juce::Thread("ProgressPanel worker"),
       title(title_text),
+      progress_look(std::make_unique<ProgressLook>()),
       cancel_button(cancel_text.isEmpty() ? juce::String("Cancel") : cancel_text)
 {
     apply_colours();
@@ -78,6 +148,7 @@ void ProgressPanel::timerCallback()
     stopTimer();
     waitForThreadToExit(-1); // the job has returned; only the thread's own exit remains
     setVisible(false);
+    progress_look.reset();
     job_ended(cancelled);
 }
 
@@ -95,12 +166,6 @@ void ProgressPanel::apply_colours()
     setColour(juce::AlertWindow::backgroundColourId, named("panel_back_clr"));
     setColour(juce::AlertWindow::textColourId, named("progress_bar"));
     setColour(juce::AlertWindow::outlineColourId, named("shade3"));
-    cancel_button.setColour(juce::TextButton::buttonColourId, named("panel_back_clr"));
-    cancel_button.setColour(juce::ComboBox::outlineColourId, named("progress_cancel"));
-    cancel_button.setColour(juce::TextButton::textColourOffId, named("progress_cancel"));
-    cancel_button.setColour(juce::TextButton::textColourOnId, named("progress_cancel"));
-    bar.setColour(juce::ProgressBar::backgroundColourId, named("panel_back_clr"));
-    bar.setColour(juce::ProgressBar::foregroundColourId, named("progress_bar"));
 }
 
 void ProgressPanel::paint(juce::Graphics& g)

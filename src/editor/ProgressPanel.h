@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace vlmr
 {
@@ -21,9 +22,10 @@ struct Progress
 
 // A panel with a title, a progress bar and a cancel button, laid over its parent while a job
 // runs on a worker thread. Nothing waits for it: a 100 ms timer watches the worker and hands
-// the outcome over on the message thread. Destroying the panel at any moment asks the job to
-// stop and joins the worker; the worker is never killed. The worker writes only the progress
-// atomic and the derived class's result; everything else is message-thread only.
+// the outcome over on the message thread. While the job runs, the shared look-and-feel draws
+// text buttons and progress bars in the progress colours. Destroying the panel at any moment
+// asks the job to stop and joins the worker; the worker is never killed. The worker writes only
+// the progress atomic and the derived class's result; everything else is message-thread only.
 class ProgressPanel : public juce::Component, private juce::Thread, private juce::Timer
 {
 public:
@@ -52,6 +54,8 @@ protected:
     void stop_and_join();
 
 private:
+    class ProgressLook;
+
     virtual void run_job(Progress& progress) = 0;
     // On the message thread, once the worker has ended; last thing the panel does, so the
     // receiver may destroy the panel inside it.
@@ -63,6 +67,8 @@ private:
     void apply_colours();
 
     juce::String title;
+    // Until the job ends. Before the bar and the button, which draw with it.
+    std::unique_ptr<ProgressLook> progress_look;
     std::atomic<double> reported_progress { 0.0 };
     // What the bar shows: the bar reads it while painting, so only the timer writes it.
     double shown_progress = 0.0;

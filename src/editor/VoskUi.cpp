@@ -23,7 +23,9 @@
 #include "widgets/ToolTipWidget.h"
 #include "widgets/UserMessageWidget.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vlmr
 {
@@ -148,12 +150,14 @@ void VoskUi::on_timer()
 void VoskUi::show_tempo()
 {
     // A host may report any tempo, NaN and infinities included: the label keeps the last one
-    // that makes sense.
+    // that makes sense, and one beyond the integers shows the largest, as the cast of a larger
+    // one is undefined.
     const double bpm = engine.tempo_bpm();
     if (! std::isfinite(bpm) || bpm <= 0.0)
         return;
+    const double shown = std::min(bpm, static_cast<double>(std::numeric_limits<int>::max()));
     if (auto* label = get_kit().get_as<TextLabel>("bpm_value"))
-        label->set_text(juce::String(static_cast<int>(bpm + 0.5)));
+        label->set_text(juce::String(static_cast<int>(shown + 0.5)));
 }
 
 void VoskUi::show_save_state()

@@ -73,7 +73,7 @@ WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface
       clip_on(registry.get_param("clip_on"))
 {
     register_attributes();
-    start_polling();
+    start_polling(refresh_interval_ms);
 }
 
 void WaveDisplay::register_attributes()
@@ -209,36 +209,24 @@ void WaveDisplay::stroke(juce::Graphics& g, const juce::Path& path, float thickn
     g.strokePath(path, juce::PathStrokeType(thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
-bool WaveDisplay::has_kick() const
-{
-    const auto kick = engine.latest_kick();
-    return kick != nullptr && kick->samples != nullptr && ! kick->samples->isEmpty() && kick->sample_rate > 0.0;
-}
-
+// Also before the first render and with an empty kick, whose waveform lies flat at zero: the
+// fades and the points of a silent kick can still be moved.
 void WaveDisplay::paint(juce::Graphics& g)
 {
-    // Before the first render, or with no rate known, there is no kick to show any part of.
-    const bool kick_shown = has_kick();
-    if (kick_shown && built_bounds != getLocalBounds())
+    if (built_bounds != getLocalBounds())
         rebuild_paths();
     remember_painted_state();
-    if (kick_shown)
-        paint_kick(g);
-    paint_drop_zone(g);
-}
-
-void WaveDisplay::paint_kick(juce::Graphics& g)
-{
     paint_kick_layer(g);
     draw_handle(g, handle_centre(0), grab_1_clr.colour());
     draw_handle(g, handle_centre(1), grab_2_clr.colour());
     draw_handle(g, handle_centre(2), fade_grab_clr.colour());
     paint_curve(g);
     paint_ruler(g);
+    paint_drop_zone(g);
 }
 
-// Also without a kick to show: the tick compares with these, and would otherwise ask for a
-// repaint at every tick until the first render. The curve is drawn with the offset kept here.
+// The tick compares with these and repaints only on a difference, so an idle display asks for
+// no repaint, with or without a kick. The curve is drawn with the offset kept here.
 void WaveDisplay::remember_painted_state()
 {
     painted_render_id = built_render_id;

@@ -26,7 +26,8 @@ class VoskFadeConverter;
 // TRANSIENT, BODY and TAIL weights as fade curves over tinted areas, the fade-out envelope, the
 // three fade handles, the selected point curve, a time ruler and a marker one beat after the
 // start. The waveform and fade paths are built only when the size, the render, the zoom or the
-// skew change; a tick of the editors' shared 50 ms clock compares a few numbers and repaints on change.
+// skew change; a 50 ms tick on the editors' shared clock compares a few numbers and repaints on
+// change.
 // The mouse edits the fades (left-right the position, up-down the length), zoom and skew (on the
 // ruler) and the points of the shown curve, each gesture one named undo step; an audio file
 // dragged over a third of the display is offered to the part of that third.
@@ -37,7 +38,7 @@ class WaveDisplay : public juce::Component,
                     private PollTicker::Client
 {
 public:
-    static constexpr int refresh_interval_ms = PollTicker::interval_ms;
+    static constexpr int refresh_interval_ms = 50;
 
     // Drags open their undo steps in `undo_manager`; null takes the owner's (none without either).
     WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry,
@@ -133,7 +134,6 @@ private:
     Fades read_fades() const;
     void close_areas(const Fades& fades);
     int current_render_id() const;
-    bool has_kick() const;
     float ruler_height() const noexcept;
     float handle_size() const noexcept;
 
@@ -144,7 +144,6 @@ private:
     void paint_clip_lines(juce::Graphics& g);
     void paint_parts(juce::Graphics& g);
     void draw_handle(juce::Graphics& g, float x, juce::Colour colour) const;
-    void paint_kick(juce::Graphics& g);
     void remember_painted_state();
     void paint_curve(juce::Graphics& g);
     void paint_ruler(juce::Graphics& g);

@@ -20,10 +20,10 @@ using ForegroundProbe = std::function<bool(const juce::Component&)>;
 ForegroundProbe desktop_foreground_probe();
 
 // The root container of the editor: every row of the layout text sits inside it. It paints the
-// panel background and the resize grip, forces a repaint when the host window comes back to the
-// front, and while OpenGL draws every second besides (a host that hides and shows its window can
-// leave an OpenGL surface with stale pixels, which no expose event repairs). Painted in software,
-// the window system's expose events repaint what it uncovers, so an idle editor paints nothing.
+// panel background and the resize grip, and forces a repaint of the whole editor when the host
+// window comes back to the front and every 1.1 s besides, whether OpenGL draws or not: a host
+// that hides and shows its window can leave stale pixels, on an OpenGL surface or in a window
+// the host composes, that no expose event repairs. That repaint is all an idle editor paints.
 // It is the drag-and-drop container of the editor and, unless the settings disable it, draws the
 // editor through OpenGL. Message thread, except the three OpenGLRenderer callbacks, which run on
 // the render thread and read only `panel_argb` and the flags.
@@ -39,18 +39,18 @@ public:
     class RepaintTicker
     {
     public:
-        // One tick; true when the layout should be repainted now. periodic: besides coming to the
-        // front, the countdown forces a repaint every repaint period.
-        bool tick(bool foreground, bool periodic);
+        // One tick; true when the layout should be repainted now: when the window has come to the
+        // front, and on the first tick and every eleventh after it.
+        bool tick(bool foreground);
 
     private:
         bool was_foreground = false;
         int countdown = -1;
     };
 
-    // Every second tick of the editors' clock: the foreground test may wait for the window
+    // Every third tick of the editors' clock: the foreground test may wait for the window
     // system's answer.
-    static constexpr int tick_interval_ms = 2 * PollTicker::interval_ms;
+    static constexpr int tick_interval_ms = 100;
     static constexpr int repaint_period_ms = 1000;
 
     // opengl_disabled is the editor's setting; log_channel the editor's instance.
@@ -89,7 +89,6 @@ private:
     std::atomic<juce::uint32> panel_argb;
     ForegroundProbe is_foreground;
     RepaintTicker ticker;
-    int clock_ticks = 0;
     OGLConfigurator configurator;
 
     JUCE_DECLARE_NON_COPYABLE(OGL_Layout)

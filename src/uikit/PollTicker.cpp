@@ -7,10 +7,12 @@ PollTicker::Client::~Client()
     stop_polling();
 }
 
-void PollTicker::Client::start_polling()
+void PollTicker::Client::start_polling(int period_ms)
 {
     if (ticker != nullptr)
         return;
+    period_units = std::max(period_ms * ticks_per_second, units_per_tick);
+    elapsed_units = 0;
     ticker = std::make_unique<juce::SharedResourcePointer<PollTicker>>();
     auto& shared = ticker->get();
     shared.clients.add(this);
@@ -26,14 +28,30 @@ void PollTicker::Client::stop_polling()
     ticker.reset();
 }
 
+void PollTicker::Client::tick()
+{
+    elapsed_units += units_per_tick;
+    if (elapsed_units < period_units)
+        return;
+    elapsed_units -= period_units;
+    poll();
+}
+
 PollTicker::~PollTicker()
 {
     stopTimer();
 }
 
+void PollTicker::advance(int ticks)
+{
+    juce::SharedResourcePointer<PollTicker> shared;
+    for (int tick = 0; tick < ticks; ++tick)
+        shared->timerCallback();
+}
+
 // A client may stop polling, or be destroyed, while the others are called: the list allows it.
 void PollTicker::timerCallback()
 {
-    clients.call([](Client& client) { client.poll(); });
+    clients.call([](Client& client) { client.tick(); });
 }
 } // namespace vlmr

@@ -23,7 +23,7 @@ public:
     ~ModSrcValueWidget() override;
 
     void paint(juce::Graphics& g) override;
-    // One poll; the shared ticker calls it.
+    // One poll; the shared clock calls it at every tick.
     void poll() override;
 
     NamedColour bar_clr { "mod_src_value" };

@@ -37,7 +37,7 @@ ToolTipWidget::ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& setti
       settings(settings_file),
       probe(std::move(pointer_probe))
 {
-    start_polling();
+    start_polling(poll_interval_ms);
 }
 
 ToolTipWidget::~ToolTipWidget()

@@ -27,16 +27,18 @@ struct PointerProbe
 // A fixed line that shows the tooltip of the widget under the mouse, in place of floating
 // tooltip windows. With SHOW_TOOLTIPS off it stays blank, except for texts that name
 // "TOOLTIPS", so that the switch that turns them on again still explains itself.
-// Message thread only; polls on the editors' shared clock.
+// Message thread only; polls every 100 ms on the editors' shared clock.
 class ToolTipWidget : public TextLabel, private PollTicker::Client
 {
 public:
+    static constexpr int poll_interval_ms = 100;
+
     // settings is not owned and must outlive the line.
     ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings, PointerProbe probe = PointerProbe::desktop());
     ~ToolTipWidget() override;
 
     void paint(juce::Graphics& g) override;
-    // One poll; the shared clock calls it.
+    // One poll.
     void update_from_pointer();
 
 private:

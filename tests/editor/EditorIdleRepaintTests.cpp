@@ -5,6 +5,7 @@
 #include "state/PluginParam.h"
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
+#include "support/RepaintCounter.h"
 #include "uikit/PollTicker.h"
 
 #include <gtest/gtest.h>
@@ -15,51 +16,38 @@ namespace
 {
 const auto* const factory_patches = testing::AddGlobalTestEnvironment(new test::FactoryPatchesEnvironment);
 
-// Counts the repaints the editor or any of its components asks for: every repaint passes the
-// framework's cached-image hook of each ancestor on its way to the window, which an offscreen
-// editor does not have.
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintCounter(int& counter) : count(counter) {}
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override { return counted(); }
-    bool invalidate(const juce::Rectangle<int>&) override { return counted(); }
-    void releaseResources() override {}
-
-private:
-    bool counted()
-    {
-        ++count;
-        return false;
-    }
-
-    int& count;
-};
-
 class EditorIdleRepaint : public testing::Test
 {
 protected:
     void SetUp() override
     {
         editor->setVisible(true);
-        editor->setCachedComponentImage(new RepaintCounter(repaints));
-        // The first render, the first pitch texts and the first ticks.
-        repaints_over(20);
-    }
-
-    // The repaints asked for over some ticks of the shared clock. Whatever was asked for is
-    // painted at once, as a window would paint it: widgets compare with what they painted last.
-    int repaints_over(int ticks)
-    {
-        repaints = 0;
-        int painted = 0;
-        for (int tick = 0; tick < ticks; ++tick)
+        editor->setCachedComponentImage(new test::RepaintCounter(*editor, repaints, &asked));
+        // The first render, the first pitch texts and the first ticks, in real time.
+        for (int tick = 0; tick < 20; ++tick)
         {
             test::pump_messages(PollTicker::interval_ms);
-            if (repaints > painted)
-                editor->createComponentSnapshot(editor->getLocalBounds());
-            painted = repaints;
+            paint_what_was_asked_for();
+        }
+    }
+
+    // Whatever was asked for is painted at once, as a window would paint it: widgets compare
+    // with what they painted last.
+    void paint_what_was_asked_for()
+    {
+        if (repaints > painted)
+            editor->createComponentSnapshot(editor->getLocalBounds());
+        painted = repaints;
+    }
+
+    // The repaints asked for over some ticks of the shared clock, run by the test.
+    int repaints_over(int ticks)
+    {
+        repaints = painted = 0;
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            PollTicker::advance(1);
+            paint_what_was_asked_for();
         }
         return repaints;
     }
@@ -67,11 +55,22 @@ protected:
     VoskProcessor processor;
     std::unique_ptr<VoskUi> editor = std::make_unique<VoskUi>(processor);
     int repaints = 0;
+    int painted = 0;
+    juce::Rectangle<int> asked;
 };
 
-TEST_F(EditorIdleRepaint, AnOpenEditorWithNothingChangingAsksForNoRepaint)
+// In software as through OpenGL, the root layout repaints the whole editor every eleventh of its
+// 100 ms ticks: once in 33 ticks of the shared clock, whatever their phase. Nothing else asks for
+// a repaint while nothing changes.
+TEST_F(EditorIdleRepaint, AnIdleEditorAsksOnlyForTheRootLayoutsWholeRepaintOnceIn33Ticks)
 {
-    EXPECT_EQ(repaints_over(20), 0);
+    ASSERT_TRUE(editor->opengl_disabled);
+    for (int period = 0; period < 2; ++period)
+    {
+        asked = {};
+        EXPECT_EQ(repaints_over(33), 1);
+        EXPECT_EQ(asked, editor->getLocalBounds());
+    }
 }
 
 TEST_F(EditorIdleRepaint, AHostAutomationIsRepaintedWithinTwoTicks)

@@ -31,6 +31,9 @@ public:
         apply_initial_size();
     }
     void sync_widgets() override {}
+    void on_timer() override { ++ticks; }
+
+    int ticks = 0;
 };
 
 class ShellTest : public testing::Test
@@ -223,6 +226,14 @@ TEST_F(ShellTest, MessagesReachTheLogAndTheMessageLine)
     ASSERT_GE(posted.size(), 1u);
     EXPECT_EQ(posted[0].text, "disk full");
     EXPECT_TRUE(posted[0].is_error);
+}
+
+// A second of the editors' clock: thirty ticks, of which the status tick takes every 50 ms.
+TEST_F(ShellTest, TicksTwentyTimesInASecondOfTheSharedClock)
+{
+    BareShell editor(processor);
+    PollTicker::advance(PollTicker::ticks_per_second);
+    EXPECT_EQ(editor.ticks, 20);
 }
 } // namespace
 } // namespace vlmr

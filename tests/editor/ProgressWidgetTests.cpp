@@ -1,11 +1,14 @@
 #include "editor/ProgressWidget.h"
 
 #include "support/MessagePump.h"
+#include "uikit/ColourRegistry.h"
+#include "widgets/SharedLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 namespace vlmr
 {
@@ -140,6 +143,54 @@ TEST(ProgressWidget, TheParentMayGoFirst)
     EXPECT_EQ(widget->getParentComponent(), nullptr);
     widget.reset();
     EXPECT_TRUE(job.returned);
+}
+
+// The colours a text button and a progress bar elsewhere in the editor would be drawn with.
+std::vector<juce::uint32> shared_button_and_bar_colours()
+{
+    juce::TextButton button;
+    double progress = 0.0;
+    juce::ProgressBar bar(progress);
+    const int button_ids[] = { juce::TextButton::buttonColourId, juce::ComboBox::outlineColourId,
+                               juce::TextButton::textColourOffId, juce::TextButton::textColourOnId };
+    const int bar_ids[] = { juce::ProgressBar::backgroundColourId, juce::ProgressBar::foregroundColourId };
+    std::vector<juce::uint32> colours;
+    for (const int id : button_ids)
+        colours.push_back(button.findColour(id).getARGB());
+    for (const int id : bar_ids)
+        colours.push_back(bar.findColour(id).getARGB());
+    return colours;
+}
+
+// Every text button and progress bar wears the progress colours while a job runs, and what it
+// wore before once the last running job has ended.
+TEST(ProgressWidget, RecoloursTheSharedLookWhileAJobRunsAndRestoresItAfterTheLast)
+{
+    constexpr juce::uint32 panel = 0xff101418, cancel = 0xffe0c020, bar = 0xff20c0e0;
+    auto& registry = ColourRegistry::shared();
+    registry.set("panel_back_clr", panel);
+    registry.set("progress_cancel", cancel);
+    registry.set("progress_bar", bar);
+    const auto look = SharedLookAndFeel::acquire();
+    const auto before = shared_button_and_bar_colours();
+    const std::vector<juce::uint32> during { panel, cancel, cancel, cancel, panel, bar };
+    ASSERT_NE(before, during);
+
+    Parent parent;
+    StoppableJob first, second;
+    int delivered = 0;
+    auto first_widget = ProgressWidget<PackResult>::launch(&parent.editor, first.job(), "T", "CANCEL",
+                                                           [&](PackResult) { ++delivered; });
+    EXPECT_EQ(shared_button_and_bar_colours(), during);
+    auto second_widget = ProgressWidget<PackResult>::launch(&parent.editor, second.job(), "T", "CANCEL",
+                                                            [&](PackResult) { ++delivered; });
+    first_widget->cancel();
+    ASSERT_TRUE(test::pump_until([&] { return delivered == 1; }));
+    EXPECT_EQ(shared_button_and_bar_colours(), during) << "the second job still runs";
+
+    second_widget->cancel();
+    ASSERT_TRUE(test::pump_until([&] { return delivered == 2; }));
+    EXPECT_EQ(shared_button_and_bar_colours(), before);
 }
 
 } // namespace

@@ -433,7 +433,9 @@ TEST_F(VoskUiTest, TheTickShowsTempoSaveStatePitchAndTheTooltipSetting)
 {
     auto editor = open();
     auto& kit = editor->get_kit();
-    for (auto [bpm, shown] : { std::pair { 90.5, "91" }, { 90.4, "90" }, { 95.0, "95" } })
+    // A tempo beyond the integers shows the largest.
+    for (auto [bpm, shown] :
+         { std::pair { 90.5, "91" }, { 90.4, "90" }, { 95.0, "95" }, { 1e12, "2147483647" }, { 96.0, "96" } })
     {
         processor.playhead->set_bpm(bpm);
         editor->on_timer();

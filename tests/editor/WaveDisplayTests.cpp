@@ -1,15 +1,18 @@
 #include "WaveDisplayRig.h"
-#include "support/FactoryPatchesEnvironment.h"
 #include "editor/TimeRuler.h"
 #include "editor/WaveMapping.h"
 #include "engine/SamplePlayback.h"
 #include "engine/VoskSynth.h"
 #include "modulation/VoskCurve.h"
+#include "support/FactoryPatchesEnvironment.h"
+#include "support/RepaintCounter.h"
+#include "uikit/PollTicker.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace vlmr
@@ -94,7 +97,6 @@ TEST(WaveDisplayMapping, FadeShapeRunsThroughZeroHalfAndOne)
     EXPECT_NEAR(fade_shape(0.5f), 0.5f, 1e-6f);
     EXPECT_NEAR(fade_shape(1.0f), 1.0f, 1e-6f);
 }
-
 
 using test::part_argb;
 
@@ -223,6 +225,22 @@ TEST_F(WaveDisplayDrawing, FollowsAZoomChangeWithinItsTick)
     EXPECT_TRUE(test::pump_until([this] { return std::abs(display->get_mapping().span - 1.01f) < 1e-4f; }, 1000));
 }
 
+// A tempo that moves at every tick of the shared clock is followed on the display's 50 ms tick.
+TEST_F(WaveDisplayDrawing, RefreshesTwentyTimesInASecondOfTheSharedClock)
+{
+    snapshot();
+    int repaints = 0;
+    display->setVisible(true);
+    display->setCachedComponentImage(new test::RepaintCounter(*display, repaints));
+    repaints = 0; // showing asks for one
+    for (int tick = 0; tick < PollTicker::ticks_per_second; ++tick)
+    {
+        surface.set_tempo_bpm(60.0 + tick); // never the 120 of the last paint
+        PollTicker::advance(1);
+    }
+    EXPECT_EQ(repaints, 20);
+}
+
 TEST_F(WaveDisplayDrawing, AFileDragShowsTheDropTextOfTheThirdUnderTheMouseOnly)
 {
     const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("drag.wav");
@@ -255,18 +273,50 @@ TEST_F(WaveDisplayDrawing, AFileDragShowsTheDropTextOfTheThirdUnderTheMouseOnly)
     EXPECT_EQ(changed, 0);
 }
 
-TEST(WaveDisplayEmpty, DrawsNothingBeforeTheFirstKick)
+// Exact pixels of each colour in the image.
+std::map<juce::uint32, int> pixels_by_colour(const juce::Image& image)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ++counts[image.getPixelAt(x, y).getARGB()];
+    return counts;
+}
+
+// Every instance holds an empty kick without a rate until its first prepare: the fades and the
+// points of the selected curve can be moved all the same, so their marks and the ruler show.
+TEST(WaveDisplayEmpty, DrawsTheRulerTheHandlesAndTheSelectedCurveBeforeTheFirstRender)
 {
     test::InstanceRig unprepared(0.0);
     EngineSurface surface(*unprepared.processor);
-    WaveDisplay display(nullptr, surface, *unprepared.model().param_registry);
-    display.setBounds(0, 0, 300, 120);
-    const auto image = display.createComponentSnapshot(display.getLocalBounds(), true, 1.0f);
-    int painted = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            painted += image.getPixelAt(x, y).getAlpha() != 0 ? 1 : 0;
-    EXPECT_EQ(painted, 0);
+    const auto kick = surface.latest_kick();
+    ASSERT_TRUE(kick == nullptr || kick->samples->isEmpty());
+    auto& registry = *unprepared.model().param_registry;
+    for (const auto& [id, real_value] : { std::pair { "wd_zoom", 5.0f },
+                                          { "fade_1_center", 1.0f },
+                                          { "fade_2_center", 1.0f },
+                                          { "fade_out_center", 4.0f } })
+    {
+        auto& value = *registry.get_param(id)->value;
+        value.set_value01(value.get_range().convertTo0to1(real_value));
+    }
+    const std::pair<const char*, juce::uint32> marks[] = {
+        { "empty_ruler", 0xff102030 },     { "grab_1_clr", 0xff20e040 }, { "grab_2_clr", 0xff4020e0 },
+        { "empty_fade_grab", 0xffe04020 }, { "curve_clr", 0xff00f0f0 },
+    };
+    for (const auto& [name, argb] : marks)
+        ColourRegistry::shared().set(name, argb);
+    WaveDisplay display(nullptr, surface, registry);
+    display.ruler_back_clr.name = "empty_ruler";
+    display.fade_grab_clr.name = "empty_fade_grab";
+    display.curve = surface.curve("crv_gain");
+    display.curve_param = registry.get_param("crv_gain");
+    display.curve_thick = 3.0f;
+    display.setBounds(0, 0, 501, 200);
+
+    auto counts = pixels_by_colour(display.createComponentSnapshot(display.getLocalBounds(), true, 1.0f));
+    for (const auto& [name, argb] : marks)
+        EXPECT_GT(counts[argb], 40) << name;
 }
 
 // The olive of the waveform, perhaps darkened by the black of the transparent parts' area fills

@@ -75,7 +75,7 @@ TEST_F(BinaryImageTest, AResourceThatIsNoBitmapIsRefusedLikeAnUnknownName)
 {
     BinaryImage image;
     ASSERT_TRUE(image.load("Save_As_png"));
-    for (const char* name : { "next_svg", "named_colours_txt" })
+    for (const char* name : { "next_svg", "Colours_cpp" })
     {
         SCOPED_TRACE(name);
         EXPECT_FALSE(image.load(name));

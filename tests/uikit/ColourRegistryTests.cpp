@@ -116,7 +116,7 @@ class EmbeddedColours : public testing::Test
 protected:
     void SetUp() override
     {
-        const auto text = EmbeddedResources::get_named("named_colours_txt");
+        const auto text = EmbeddedResources::get_named("Colours_cpp");
         ASSERT_NE(text.data, nullptr);
         juce::MemoryInputStream stream { text.data, static_cast<size_t>(text.size), false };
         registry.read(stream);
@@ -170,7 +170,7 @@ TEST_F(EmbeddedColours, NamesOtherCodeAsksForButTheTextLacksShowRed)
 
 TEST_F(EmbeddedColours, ReadingTheTextAgainChangesNothing)
 {
-    const auto text = EmbeddedResources::get_named("named_colours_txt");
+    const auto text = EmbeddedResources::get_named("Colours_cpp");
     juce::MemoryInputStream stream { text.data, static_cast<size_t>(text.size), false };
     registry.read(stream);
 

@@ -30,27 +30,17 @@ protected:
     test::LogWatch log;
 };
 
-std::vector<int> repainted_ticks(bool periodic)
+TEST(RepaintTicker, RepaintsAtTheFirstTickThenEveryEleventhAndWhenTheWindowComesToTheFront)
 {
+    static_assert(OGL_Layout::repaint_period_ms / OGL_Layout::tick_interval_ms == 10);
     OGL_Layout::RepaintTicker ticker;
     std::vector<int> repainted;
     // Foreground throughout, except ticks 15 to 17 in the background.
     for (int tick = 0; tick < 30; ++tick)
-        if (ticker.tick(tick < 15 || tick > 17, periodic))
+        if (ticker.tick(tick < 15 || tick > 17))
             repainted.push_back(tick);
-    return repainted;
-}
-
-TEST(RepaintTicker, WithOpenGLRepaintsAtTheFirstTickThenEveryEleventhAndWhenTheWindowComesToTheFront)
-{
-    static_assert(OGL_Layout::repaint_period_ms / OGL_Layout::tick_interval_ms == 10);
     // 0, 11 and 22 by the countdown, 0 and 18 by coming to the front.
-    EXPECT_EQ(repainted_ticks(true), (std::vector<int> { 0, 11, 18, 22 }));
-}
-
-TEST(RepaintTicker, PaintedInSoftwareRepaintsOnlyWhenTheWindowComesToTheFront)
-{
-    EXPECT_EQ(repainted_ticks(false), (std::vector<int> { 0, 18 }));
+    EXPECT_EQ(repainted, (std::vector<int> { 0, 11, 18, 22 }));
 }
 
 TEST_F(OglLayoutTest, PaintsThePanelAndEightGripStrokesInTheBottomRightCorner)

@@ -13,11 +13,11 @@ namespace vlmr
 namespace
 {
 // Every resource the editor finds by name, but for "Layout_cpp" (the layout text comes with the
-// editor's layout definition); the named-colours text goes by its file's name.
+// editor's layout definition).
 const char* const table_names[] = {
-    "named_colours_txt", "barlowreg_ttf", "vlmr_logo_png", "kavro_logo_png", "vosk_logo_svg", "next_svg",  "back_svg",
-    "burger_menu_svg",   "kavro_svg",     "vosk_logo_png", "vosk_text_png",  "plus_svg",      "power_svg", "reverb_svg",
-    "leaves_svg",        "Import_png",    "Export_png",    "Save_As_png",    "wn_short_aif",
+    "Colours_cpp",     "barlowreg_ttf", "vlmr_logo_png", "kavro_logo_png", "vosk_logo_svg", "next_svg",  "back_svg",
+    "burger_menu_svg", "kavro_svg",     "vosk_logo_png", "vosk_text_png",  "plus_svg",      "power_svg", "reverb_svg",
+    "leaves_svg",      "Import_png",    "Export_png",    "Save_As_png",    "wn_short_aif",
 };
 
 const char* const svg_names[] = {
@@ -44,13 +44,13 @@ TEST(EmbeddedResources, NullEmptyAndUnknownNamesFindNothing)
     }
 }
 
-// "oB" hashes like "na" (31 * 'o' + 'B' == 31 * 'n' + 'a'), so this name shares
-// the hash of "named_colours_txt" without being it.
+// "DP" hashes like "Co" (31 * 'D' + 'P' == 31 * 'C' + 'o'), so this name shares
+// the hash of "Colours_cpp" without being it.
 TEST(EmbeddedResources, ANameThatOnlySharesAHashFindsNothing)
 {
-    ASSERT_NE(EmbeddedResources::get_named("named_colours_txt").data, nullptr);
+    ASSERT_NE(EmbeddedResources::get_named("Colours_cpp").data, nullptr);
 
-    const auto impostor = EmbeddedResources::get_named("oBmed_colours_txt");
+    const auto impostor = EmbeddedResources::get_named("DPlours_cpp");
     EXPECT_EQ(impostor.data, nullptr);
     EXPECT_EQ(impostor.size, 0);
 }
@@ -77,9 +77,9 @@ TEST(EmbeddedResources, NamesDifferingOnlyInCaseOrExtensionFindNothing)
     }
 }
 
-TEST(EmbeddedResources, NamedColoursTextIsEmbedded)
+TEST(EmbeddedResources, NamedColoursTextIsEmbeddedAsColoursCpp)
 {
-    const auto text = EmbeddedResources::get_named("named_colours_txt");
+    const auto text = EmbeddedResources::get_named("Colours_cpp");
     ASSERT_NE(text.data, nullptr);
     EXPECT_TRUE(text_of(text).startsWith("# named colours"));
 }

@@ -12,7 +12,7 @@ namespace vlmr::test
 // resolve when they are made, so this comes before any widget; other fixtures overwrite names.
 inline void load_embedded_colours()
 {
-    const auto text = EmbeddedResources::get_named("named_colours_txt");
+    const auto text = EmbeddedResources::get_named("Colours_cpp");
     juce::MemoryInputStream stream(text.data, static_cast<size_t>(text.size), false);
     ColourRegistry::shared().read(stream);
 }

@@ -1,6 +1,7 @@
 #include "widgets/LevelDisplay.h"
 
 #include "support/MessagePump.h"
+#include "support/RepaintCounter.h"
 #include "uikit/ColourRegistry.h"
 
 #include <gtest/gtest.h>
@@ -124,25 +125,13 @@ TEST(LevelDisplay, WithoutAMeterDrawsOnlyItsFrame)
     EXPECT_EQ(image.getPixelAt(497, 5).getARGB(), 0xff123456u);
 }
 
-// Counts the repaints a component asks for; with no window on screen its
-// cached-image hook is the one place they arrive.
-struct RepaintCounter : juce::CachedComponentImage
-{
-    explicit RepaintCounter(int& counter) : count(counter) {}
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override { return ++count, false; }
-    bool invalidate(const juce::Rectangle<int>&) override { return ++count, false; }
-    void releaseResources() override {}
-    int& count;
-};
-
 TEST(LevelDisplay, RepaintsOnItsTimerOnlyWhenTheLevelMovedSinceItsLastPaint)
 {
     auto meter = std::make_shared<PeakMeter>(1.0f);
     LevelDisplay display(nullptr, meter);
     display.setBounds(0, 0, 200, 20);
     int repaints = 0;
-    display.setCachedComponentImage(new RepaintCounter(repaints));
+    display.setCachedComponentImage(new test::RepaintCounter(display, repaints));
     display.setVisible(true);
     repaints = 0; // showing asks for one
     EXPECT_TRUE(test::pump_until([&] { return repaints > 0; }, 1000)) << "nothing painted yet";
@@ -163,7 +152,7 @@ TEST(LevelDisplay, WithoutAMeterTheTimerNeverRepaints)
     LevelDisplay display(nullptr, nullptr);
     display.setBounds(0, 0, 200, 20);
     int repaints = 0;
-    display.setCachedComponentImage(new RepaintCounter(repaints));
+    display.setCachedComponentImage(new test::RepaintCounter(display, repaints));
     display.setVisible(true);
     repaints = 0; // showing asks for one
     test::pump_messages(150);

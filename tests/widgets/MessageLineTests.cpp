@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(ToolTipWidget, TooltipFollows,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // On Linux the foreground test waits for the X server's answer; an idle editor polls the line
-// twenty times a second.
+// ten times a second.
 TEST_F(TooltipLineTest, APointerAtRestDoesNotAskWhetherTheWindowIsInFront)
 {
     load_embedded_colours();
@@ -222,6 +222,20 @@ TEST_F(TooltipLineTest, TimerPollsThePointer)
 {
     pointer.under = &slider;
     EXPECT_TRUE(pump_until([this] { return line.getText() == "Gain of the body"; }, 1000));
+}
+
+TEST_F(TooltipLineTest, FollowsThePointerOnEveryThirdTickOfTheSharedClock)
+{
+    juce::Component* const hovers[] = { &slider, nullptr };
+    for (auto* hovered : hovers)
+    {
+        pointer.under = hovered;
+        const auto before = line.getText();
+        PollTicker::advance(2);
+        EXPECT_EQ(line.getText(), before);
+        PollTicker::advance(1);
+        EXPECT_EQ(line.getText(), hovered != nullptr ? "Gain of the body" : "");
+    }
 }
 
 int painted_pixels(juce::Component& c)

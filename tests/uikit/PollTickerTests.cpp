@@ -1,0 +1,56 @@
+#include "uikit/PollTicker.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vlmr
+{
+namespace
+{
+struct CountingClient : PollTicker::Client
+{
+    void poll() override { ++polls; }
+    int polls = 0;
+};
+
+// The ticks, counted from 1 after the client started, at which a client with that period polls.
+std::vector<int> polled_ticks(int period_ms, int ticks)
+{
+    CountingClient client;
+    client.start_polling(period_ms);
+    std::vector<int> polled;
+    for (int tick = 1; tick <= ticks; ++tick)
+    {
+        const int before = client.polls;
+        PollTicker::advance(1);
+        if (client.polls > before)
+            polled.push_back(tick);
+    }
+    return polled;
+}
+
+struct PeriodCase
+{
+    int period_ms;
+    int ticks;
+    std::vector<int> polled;
+};
+
+// Thirty ticks a second: sliders and meters at 33 ms on every tick, the status line and the wave
+// display at 50 ms on two ticks of three, the tooltip line and the root layout at 100 ms on every
+// third.
+TEST(PollTicker, EachClientPollsOnTheTicksThatKeepItsPeriod)
+{
+    const PeriodCase cases[] = {
+        { PollTicker::interval_ms, 4, { 1, 2, 3, 4 } },
+        { 10, 4, { 1, 2, 3, 4 } }, // shorter than a tick: every tick
+        { 50, 9, { 2, 3, 5, 6, 8, 9 } },
+        { 100, 9, { 3, 6, 9 } },
+        { 1000, 60, { 30, 60 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(polled_ticks(c.period_ms, c.ticks), c.polled) << c.period_ms << " ms";
+}
+} // namespace
+} // namespace vlmr
