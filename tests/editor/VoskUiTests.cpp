@@ -335,6 +335,37 @@ TEST_F(VoskUiTest, MuteChangesThatNobodyAnnouncedShowAtTheNextTick)
     EXPECT_EQ(colour_of(*editor, "clr_line_2", "back_clr"), "wave_2_clr");
 }
 
+// The tooltip line, as the pointer resting on each mute and solo switch shows it: the text says
+// what the next click does.
+TEST_F(VoskUiTest, TheMuteAndSoloTooltipsSayWhatAClickDoes)
+{
+    auto editor = open();
+    juce::Component* hovered = nullptr;
+    PointerProbe pointer;
+    pointer.component_under_mouse = [&hovered] { return hovered; };
+    pointer.any_button_down = [] { return false; };
+    pointer.is_foreground = [](const juce::Component&) { return true; };
+    ToolTipWidget line(nullptr, processor.settings, pointer);
+    editor->addChildComponent(line);
+    const char* names[] = { "TRANSIENT", "BODY", "TAIL" };
+    for (int part = 1; part <= VoskUi::num_parts; ++part)
+    {
+        const juce::String name = names[part - 1];
+        for (const juce::String action : { "mute", "solo" })
+        {
+            auto& value = action == "mute" ? mute(part) : solo(part);
+            hovered = editor->get_kit().get("wv" + juce::String(part) + "_" + action);
+            ASSERT_NE(hovered, nullptr);
+            line.update_from_pointer();
+            EXPECT_EQ(line.getText(), "Click to " + action + " the " + name + ".");
+            host_edit(value, 1.0f);
+            line.update_from_pointer();
+            EXPECT_EQ(line.getText(), "Click to un-" + action + " the " + name + ".");
+            host_edit(value, 0.0f);
+        }
+    }
+}
+
 TEST_F(VoskUiTest, SourceLabelsShowTheFileNameAndDimAMissingFile)
 {
     const auto kick = folder.getChildFile("samples/Deep Kick.v2.wav");
