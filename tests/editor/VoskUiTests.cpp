@@ -330,9 +330,27 @@ TEST_F(VoskUiTest, MuteChangesThatNobodyAnnouncedShowAtTheNextTick)
     auto editor = open();
     std::thread host([this] { mute(1).set_value01(1.0f); });
     host.join();
+    auto& kit = editor->get_kit();
+    auto* mute_1 = kit.get_as<TextToggleButton>("wv1_mute");
+    auto* solo_3 = kit.get_as<TextToggleButton>("wv3_solo");
+    ASSERT_TRUE(mute_1 != nullptr && solo_3 != nullptr);
     editor->on_timer();
     EXPECT_EQ(colour_of(*editor, "clr_line_1", "back_clr"), "shade4");
     EXPECT_EQ(colour_of(*editor, "clr_line_2", "back_clr"), "wave_2_clr");
+    EXPECT_TRUE(mute_1->getToggleState());
+
+    // The switch follows back and forth, and showing the host's change is no edit of its own.
+    std::thread([this] {
+        mute(1).set_value01(0.0f);
+        solo(3).set_value01(1.0f);
+    }).join();
+    editor->on_timer();
+    EXPECT_FALSE(mute_1->getToggleState());
+    EXPECT_TRUE(solo_3->getToggleState());
+    EXPECT_FALSE(kit.get_as<TextToggleButton>("wv1_solo")->getToggleState());
+    EXPECT_FALSE(is_on(mute(1)));
+    EXPECT_TRUE(is_on(solo(3)));
+    EXPECT_FALSE(processor.undo_manager->canUndo());
 }
 
 // The tooltip line, as the pointer resting on each mute and solo switch shows it: the text says
