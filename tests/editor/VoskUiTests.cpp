@@ -384,6 +384,43 @@ TEST_F(VoskUiTest, TheMuteAndSoloTooltipsSayWhatAClickDoes)
     }
 }
 
+// A host that sets a size off the layout's aspect, as a window frame does: the layout is drawn
+// exactly as at its own aspect, in the middle, and the rest shows the panel colour.
+TEST_F(VoskUiTest, AnOffAspectSizeDrawsTheLayoutUnstretchedOnThePanel)
+{
+    auto editor = open();
+    editor->setSize(1120, 800);
+    const auto reference = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    const juce::Colour panel(ColourRegistry::shared().lookup("panel_back_clr"));
+    constexpr int corner_size = 20;
+    for (auto [width, height] : { std::pair { 1700, 800 }, { 1120, 1100 } })
+    {
+        editor->setSize(width, height);
+        const auto content = editor->get_content_bounds();
+        ASSERT_EQ(content.getWidth(), 1120) << width;
+        ASSERT_EQ(content.getHeight(), 800) << width;
+        EXPECT_EQ(content.getCentre(), editor->getLocalBounds().getCentre());
+        const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        EXPECT_EQ(shot.getPixelAt(0, 0), panel) << width;
+        EXPECT_EQ(shot.getPixelAt(width - 1, 0), panel) << width;
+        // The framework's resize corner stays in the editor's own corner.
+        const juce::Rectangle<int> resize_corner { 1120 - corner_size, 800 - corner_size, corner_size, corner_size };
+        // Edges may fall on other sub-pixel positions and blend a little differently.
+        const auto far_apart = [](juce::Colour a, juce::Colour b) {
+            constexpr int tolerance = 32;
+            return std::abs(a.getRed() - b.getRed()) > tolerance || std::abs(a.getGreen() - b.getGreen()) > tolerance ||
+                   std::abs(a.getBlue() - b.getBlue()) > tolerance;
+        };
+        int differing = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 1120; ++x)
+                differing +=
+                    ! resize_corner.contains(x, y) &&
+                    far_apart(reference.getPixelAt(x, y), shot.getPixelAt(content.getX() + x, content.getY() + y));
+        EXPECT_EQ(differing, 0) << width;
+    }
+}
+
 TEST_F(VoskUiTest, SourceLabelsShowTheFileNameAndDimAMissingFile)
 {
     const auto kick = folder.getChildFile("samples/Deep Kick.v2.wav");
