@@ -23,6 +23,19 @@ const juce::Rectangle<int> fallback_user_area { 0, 0, 1920, 1080 };
 constexpr int whole_edge = 65536;
 constexpr int visible_side = 16;
 
+// The largest rectangle of the layout's aspect (width over height) that fits the area, centred:
+// a host or window manager may give the editor any size, and the layout must not stretch.
+juce::Rectangle<int> fit_to_aspect(juce::Rectangle<int> area, float aspect)
+{
+    if (aspect <= 0.0f || area.isEmpty())
+        return area;
+    const auto width = static_cast<float>(area.getWidth());
+    const auto height = static_cast<float>(area.getHeight());
+    if (width > height * aspect)
+        return area.withSizeKeepingCentre(juce::jmax(1, juce::roundToInt(height * aspect)), area.getHeight());
+    return area.withSizeKeepingCentre(area.getWidth(), juce::jmax(1, juce::roundToInt(width / aspect)));
+}
+
 void install_ui_font()
 {
     // The framework clears its typeface cache when the typeface changes.
@@ -112,30 +125,35 @@ void PluginUi::apply_initial_size()
     initial_size_applied = true;
 }
 
+juce::Rectangle<int> PluginUi::get_content_bounds() const
+{
+    return fit_to_aspect(getLocalBounds(), kit.aspect_ratio);
+}
+
 void PluginUi::resized()
 {
-    const int width = getWidth();
-    const int height = getHeight();
-    look_and_feel->popup_font_height = juce::jlimit(14.0f, 40.0f, static_cast<float>(height) / 40.0f);
-    if (width > 0 && height > 0)
+    // What the content leaves free shows the editor's own panel colour (see paint).
+    const auto content = get_content_bounds();
+    look_and_feel->popup_font_height = juce::jlimit(14.0f, 40.0f, static_cast<float>(content.getHeight()) / 40.0f);
+    if (! content.isEmpty())
     {
         if (auto* master = kit.get_as<OGL_Layout>("ogl_master"))
         {
-            master->setBounds(0, 0, width, height);
+            master->setBounds(content);
             master->update_layout();
         }
-        plugin_processor->editor_height = height;
+        plugin_processor->editor_height = content.getHeight();
     }
     if (initial_size_applied)
-        remember_scale();
+        remember_scale(content.getHeight());
 }
 
-void PluginUi::remember_scale()
+void PluginUi::remember_scale(int content_height)
 {
     auto& settings = plugin_processor->settings;
     if (! settings.getBoolValue(SettingsKeys::REMEMBER_UI_DIMENSIONS, SettingsKeys::REMEMBER_UI_DIMENSIONS_DEFAULT))
         return;
-    const auto scale = static_cast<float>(static_cast<double>(getHeight()) / reference_height);
+    const auto scale = static_cast<float>(static_cast<double>(content_height) / reference_height);
     settings.setValue(SettingsKeys::DEFAULT_UI_SCALE, static_cast<double>(scale));
     settings.saveIfNeeded();
 }

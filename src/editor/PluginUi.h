@@ -42,6 +42,11 @@ public:
     // Logs the text and shows it in the message line.
     void show_info_message(const juce::String& text);
 
+    // Where the layout is drawn: the largest area of its aspect ratio that the editor's size
+    // holds, centred. The constrainer asks a resizing host for sizes of that aspect, but a host
+    // may set any size all the same; the rest is left in the panel colour.
+    juce::Rectangle<int> get_content_bounds() const;
+
     void paint(juce::Graphics& g) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -64,7 +69,7 @@ public:
 private:
     void poll() override;
     void set_size_limits();
-    void remember_scale();
+    void remember_scale(int content_height);
     // The editor's colours are read before anything that resolves one, the look-and-feel first.
     static SharedLookAndFeel::Handle read_colours_and_share_look();
 

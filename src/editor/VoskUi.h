@@ -60,7 +60,8 @@ public:
     // Wave-part panels; parts are numbered 1 to 3 (TRANSIENT, BODY, TAIL).
     // Colours every panel widget by whether its part sounds under mute and solo.
     void on_mute_solo_changed();
-    // Recolours when the switches differ from what the panels show.
+    // Recolours the panels and sets the switches when the values differ from what the panels
+    // show: a host may change them without any notice.
     void follow_unannounced_mute_solo();
     // A plain mouse-down on a solo switch makes that solo exclusive: the other solos go off in
     // the same undo step as the click's own change. Shift, Ctrl or Alt let solos combine.
@@ -128,6 +129,7 @@ private:
     void wire_wave_parts();
     void wire_solo(int part);
     void on_solo_changed(int part);
+    void show_mute_solo_switches();
     void end_solo_click();
     void reset_other_solos(int part);
     void colour_wave_part(int part);

@@ -13,6 +13,7 @@
 #include "state/VlmrUndoManager.h"
 #include "widgets/SvgActionButton.h"
 #include "widgets/TextLabel.h"
+#include "widgets/TextToggleButton.h"
 
 #include <utility>
 
@@ -97,8 +98,20 @@ void VoskUi::follow_unannounced_mute_solo()
     // A host may set these switches from its own thread without any notice reaching the
     // editor (they are not automatable, so their changes are not announced off the message
     // thread); the tick catches what the signals missed.
-    if (current_mute_solo() != shown_mute_solo)
-        on_mute_solo_changed();
+    if (current_mute_solo() == shown_mute_solo)
+        return;
+    on_mute_solo_changed();
+    show_mute_solo_switches();
+}
+
+void VoskUi::show_mute_solo_switches()
+{
+    // Silently: the switches' syncers would otherwise write the value back as a user edit.
+    for (int part = 1; part <= num_parts; ++part)
+        for (const auto& [kind, param] :
+             { std::pair { "_mute", engine.mute_param(part - 1) }, std::pair { "_solo", engine.solo_param(part - 1) } })
+            if (auto* button = get_kit().get_as<TextToggleButton>("wv" + juce::String(part) + kind))
+                button->setToggleState(param->is_on(), juce::dontSendNotification);
 }
 
 void VoskUi::colour_wave_part(int part)

@@ -190,6 +190,12 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& dest)
     model->the_state->get_plugin_state(dest, model->state_as_xml());
 }
 
+void PluginProcessor::tell_host_state_changed()
+{
+    jassert(juce::MessageManager::existsAndIsCurrentThread());
+    updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged(true));
+}
+
 void PluginProcessor::setStateInformation(const void* data, int size)
 {
     log("received call for set_plugin_state");

@@ -62,6 +62,10 @@ public:
     void getStateInformation(juce::MemoryBlock& dest) override;
     void setStateInformation(const void* data, int size) override;
 
+    // Tells the host that the state it saves has changed where no automatable parameter shows it,
+    // so that it marks its session as modified. Message thread.
+    void tell_host_state_changed();
+
     // The editor the host asked for; the framework owns it.
     virtual juce::AudioProcessorEditor* create_ui() = 0;
     // Shares the ownership of the model; never empty between construction and destruction.

@@ -1,6 +1,7 @@
 #include "engine/VoskProcessor.h"
 
 #include "engine/VoskModel.h"
+#include "state/TheState.h"
 
 namespace vlmr
 {
@@ -13,7 +14,10 @@ namespace
 std::shared_ptr<VoskModel> build_model(PluginProcessor& processor)
 {
     const juce::MessageManagerLock message_thread_held;
-    return std::make_shared<VoskModel>(processor);
+    auto model = std::make_shared<VoskModel>(processor);
+    // Only now: the start-up patch that building the model loaded is no change to the session.
+    model->the_state->set_host_change_callback([&processor] { processor.tell_host_state_changed(); });
+    return model;
 }
 } // namespace
 

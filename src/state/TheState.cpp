@@ -94,6 +94,8 @@ TheState::TheState(juce::AudioProcessor* processor_, std::shared_ptr<LockWithCou
     parts_tree.setProperty(StateIds::dirty, false, nullptr);
     host_state->state.appendChild(parts_tree, nullptr);
     host_state->state.addListener(this);
+    if (undo_manager != nullptr)
+        undo_manager->_on_new_transaction.connect(*this, [this](juce::String) { host_change_notice.new_action(); });
 }
 
 TheState::~TheState()
@@ -202,6 +204,31 @@ void TheState::mark_dirty_after_change(const juce::ValueTree& changed)
         dirty_relay.post();
 }
 
+void TheState::notice_host_after_change(const juce::ValueTree& changed, const juce::Identifier& property)
+{
+    // Off the message thread only a save's late copy of parameter values writes, and those
+    // changes were made earlier. A load's own changes and its parts' delayed reactions (while
+    // it settles) are no user action: a patch the user loads tells the host once, by itself; an
+    // undo or a redo in that time is the user's. The patch file's path is not restored from the
+    // host's state.
+    if (! runs_on_message_thread() || loading || property == StateIds::PATCH_FILENAME)
+        return;
+    const bool by_undo_or_redo = is_undoing_or_redoing();
+    if (dirty_delay_count != 0 && ! by_undo_or_redo)
+        return;
+    if (is_inside_parts(changed) || is_non_automatable_param(changed))
+        host_change_notice.changed(by_undo_or_redo);
+}
+
+bool TheState::is_non_automatable_param(const juce::ValueTree& tree) const
+{
+    if (! tree.hasType(StateIds::PARAM))
+        return false;
+    // The host records every change of an automatable parameter itself.
+    const auto* parameter = host_state->getParameter(tree.getProperty(StateIds::id).toString());
+    return parameter != nullptr && ! parameter->isAutomatable();
+}
+
 bool TheState::is_inside_parts(const juce::ValueTree& tree) const
 {
     return tree == parts_tree || tree.isAChildOf(parts_tree);
@@ -276,6 +303,7 @@ void TheState::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Ident
     else
     {
         mark_dirty_after_change(tree);
+        notice_host_after_change(tree, property);
     }
 
     if (tree == parts_tree)
@@ -294,17 +322,20 @@ void TheState::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& chi
         return;
     forward(parent, [&](Listener& listener) { listener.on_child_added(parent, child); });
     mark_dirty_after_change(parent);
+    notice_host_after_change(parent);
 }
 
 void TheState::valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index)
 {
     forward(parent, [&](Listener& listener) { listener.on_child_removed(parent, child, index); });
     mark_dirty_after_change(parent);
+    notice_host_after_change(parent);
 }
 
 void TheState::valueTreeChildOrderChanged(juce::ValueTree& parent, int old_index, int new_index)
 {
     mark_dirty_after_change(parent);
+    notice_host_after_change(parent);
     forward(parent, [&](Listener& listener) { listener.on_child_order_changed(parent, old_index, new_index); });
 }
 
@@ -373,6 +404,7 @@ bool TheState::set_plugin_state_from_file(const juce::File& file, bool remember_
         loaded_patch_file = file.getFullPathName();
     set_patch_filename(file.getFullPathName());
     log("set_plugin_state_from_file");
+    host_change_notice.changed(false);
     return true;
 }
 
@@ -450,6 +482,11 @@ void TheState::set_off_thread_wait_ms(int milliseconds)
 void TheState::set_patch_writer(PatchByteWriter writer)
 {
     patch_writer = writer ? std::move(writer) : PatchByteWriter(write_bytes_durably);
+}
+
+void TheState::set_host_change_callback(std::function<void()> tell_host)
+{
+    host_change_notice.set_callback(std::move(tell_host));
 }
 
 void TheState::notify_all(const std::function<void(Listener&)>& call)

@@ -5,6 +5,7 @@
 #include "foundation/MessageThreadRelay.h"
 #include "foundation/Receiver.h"
 #include "foundation/Signal.h"
+#include "state/HostChangeNotice.h"
 #include "state/PatchFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -142,6 +143,11 @@ public:
     // How long the validator host's off-thread load waits before it runs.
     void set_off_thread_wait_ms(int milliseconds);
     void set_patch_writer(PatchByteWriter writer);
+    // Wiring by the processor: how the host hears that the state changed where no automatable
+    // parameter shows it (parts, patch name, non-automatable parameters, a loaded patch, undo
+    // and redo of those). Called on the message thread, at most once per user action; never for
+    // the host's own restore nor for what follows from it.
+    void set_host_change_callback(std::function<void()> tell_host);
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
@@ -171,6 +177,9 @@ private:
     // change inside PARTS on the message thread, where no host-tree lock can be held.
     void mark_dirty_after_change(const juce::ValueTree& changed);
     bool is_inside_parts(const juce::ValueTree& tree) const;
+    // Asks for the host's notice when the change is one the host cannot see for itself.
+    void notice_host_after_change(const juce::ValueTree& changed, const juce::Identifier& property = {});
+    bool is_non_automatable_param(const juce::ValueTree& tree) const;
     bool is_undoing_or_redoing() const;
     // Posts the load; the returned event is signalled once the posted call has run or has been
     // dropped unrun. Null when nothing could be posted.
@@ -198,6 +207,7 @@ private:
     bool loading = false;
     int dirty_delay_count = 0;
     MessageThreadRelay dirty_relay;
+    HostChangeNotice host_change_notice;
     std::shared_ptr<UserMessage> user_message;
     const std::atomic<int>* open_editors = nullptr;
     int off_thread_wait_ms = 1000;

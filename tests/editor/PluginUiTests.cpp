@@ -115,6 +115,32 @@ TEST_F(ShellTest, ResizeLimitsKeepTheAspectAndTheDisplay)
     EXPECT_DOUBLE_EQ(free_shape.getConstrainer()->getFixedAspectRatio(), 0.0);
 }
 
+// The host sets the size; the layout takes the largest area of its aspect that fits, in the
+// middle, and the instance remembers that area's height for the next opening.
+TEST_F(ShellTest, AnySizeTheHostSetsLaysTheLayoutOutCentredAtItsOwnAspect)
+{
+    struct SizeCase
+    {
+        int width, height;
+        juce::Rectangle<int> content;
+    };
+    const SizeCase cases[] = { { 1120, 800, { 0, 0, 1120, 800 } },
+                               { 1700, 866, { 244, 0, 1212, 866 } },
+                               { 1121, 800, { 0, 0, 1120, 800 } },
+                               { 700, 866, { 0, 183, 700, 500 } } };
+    BareShell editor(processor);
+    auto* master = editor.get_kit().get("ogl_master");
+    for (const auto& c : cases)
+    {
+        editor.setSize(c.width, c.height);
+        EXPECT_EQ(master->getBounds(), c.content) << c.width << " x " << c.height;
+        EXPECT_EQ(processor.editor_height, c.content.getHeight());
+    }
+    BareShell reopened(processor);
+    EXPECT_EQ(reopened.getWidth(), 700);
+    EXPECT_EQ(reopened.getHeight(), 500);
+}
+
 struct FontCase
 {
     int height;
@@ -124,10 +150,11 @@ struct FontCase
 class PopupFont : public ShellTest, public testing::WithParamInterface<FontCase>
 {};
 
-TEST_P(PopupFont, IsAFortiethOfTheHeightWithinFourteenToForty)
+TEST_P(PopupFont, IsAFortiethOfTheLayoutsHeightWithinFourteenToForty)
 {
     BareShell editor(processor);
-    editor.setSize(700, GetParam().height);
+    // Wider than the aspect asks for: the layout keeps the full height.
+    editor.setSize(2 * GetParam().height, GetParam().height);
     auto* look = dynamic_cast<LookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel());
     ASSERT_NE(look, nullptr);
     EXPECT_FLOAT_EQ(look->popup_font_height, GetParam().font_height);

@@ -325,9 +325,95 @@ TEST_F(VoskUiTest, MuteChangesThatNobodyAnnouncedShowAtTheNextTick)
     auto editor = open();
     std::thread host([this] { mute(1).set_value01(1.0f); });
     host.join();
+    auto& kit = editor->get_kit();
+    auto* mute_1 = kit.get_as<TextToggleButton>("wv1_mute");
+    auto* solo_3 = kit.get_as<TextToggleButton>("wv3_solo");
+    ASSERT_TRUE(mute_1 != nullptr && solo_3 != nullptr);
     editor->on_timer();
     EXPECT_EQ(colour_of(*editor, "clr_line_1", "back_clr"), "shade4");
     EXPECT_EQ(colour_of(*editor, "clr_line_2", "back_clr"), "wave_2_clr");
+    EXPECT_TRUE(mute_1->getToggleState());
+
+    // The switch follows back and forth, and showing the host's change is no edit of its own.
+    std::thread([this] {
+        mute(1).set_value01(0.0f);
+        solo(3).set_value01(1.0f);
+    }).join();
+    editor->on_timer();
+    EXPECT_FALSE(mute_1->getToggleState());
+    EXPECT_TRUE(solo_3->getToggleState());
+    EXPECT_FALSE(kit.get_as<TextToggleButton>("wv1_solo")->getToggleState());
+    EXPECT_FALSE(is_on(mute(1)));
+    EXPECT_TRUE(is_on(solo(3)));
+    EXPECT_FALSE(processor.undo_manager->canUndo());
+}
+
+// The tooltip line, as the pointer resting on each mute and solo switch shows it: the text says
+// what the next click does.
+TEST_F(VoskUiTest, TheMuteAndSoloTooltipsSayWhatAClickDoes)
+{
+    auto editor = open();
+    juce::Component* hovered = nullptr;
+    PointerProbe pointer;
+    pointer.component_under_mouse = [&hovered] { return hovered; };
+    pointer.any_button_down = [] { return false; };
+    pointer.is_foreground = [](const juce::Component&) { return true; };
+    ToolTipWidget line(nullptr, processor.settings, pointer);
+    editor->addChildComponent(line);
+    const char* names[] = { "TRANSIENT", "BODY", "TAIL" };
+    for (int part = 1; part <= VoskUi::num_parts; ++part)
+    {
+        const juce::String name = names[part - 1];
+        for (const juce::String action : { "mute", "solo" })
+        {
+            auto& value = action == "mute" ? mute(part) : solo(part);
+            hovered = editor->get_kit().get("wv" + juce::String(part) + "_" + action);
+            ASSERT_NE(hovered, nullptr);
+            line.update_from_pointer();
+            EXPECT_EQ(line.getText(), "Click to " + action + " the " + name + ".");
+            host_edit(value, 1.0f);
+            line.update_from_pointer();
+            EXPECT_EQ(line.getText(), "Click to un-" + action + " the " + name + ".");
+            host_edit(value, 0.0f);
+        }
+    }
+}
+
+// A host that sets a size off the layout's aspect, as a window frame does: the layout is drawn
+// exactly as at its own aspect, in the middle, and the rest shows the panel colour.
+TEST_F(VoskUiTest, AnOffAspectSizeDrawsTheLayoutUnstretchedOnThePanel)
+{
+    auto editor = open();
+    editor->setSize(1120, 800);
+    const auto reference = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    const juce::Colour panel(ColourRegistry::shared().lookup("panel_back_clr"));
+    constexpr int corner_size = 20;
+    for (auto [width, height] : { std::pair { 1700, 800 }, { 1120, 1100 } })
+    {
+        editor->setSize(width, height);
+        const auto content = editor->get_content_bounds();
+        ASSERT_EQ(content.getWidth(), 1120) << width;
+        ASSERT_EQ(content.getHeight(), 800) << width;
+        EXPECT_EQ(content.getCentre(), editor->getLocalBounds().getCentre());
+        const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        EXPECT_EQ(shot.getPixelAt(0, 0), panel) << width;
+        EXPECT_EQ(shot.getPixelAt(width - 1, 0), panel) << width;
+        // The framework's resize corner stays in the editor's own corner.
+        const juce::Rectangle<int> resize_corner { 1120 - corner_size, 800 - corner_size, corner_size, corner_size };
+        // Edges may fall on other sub-pixel positions and blend a little differently.
+        const auto far_apart = [](juce::Colour a, juce::Colour b) {
+            constexpr int tolerance = 32;
+            return std::abs(a.getRed() - b.getRed()) > tolerance || std::abs(a.getGreen() - b.getGreen()) > tolerance ||
+                   std::abs(a.getBlue() - b.getBlue()) > tolerance;
+        };
+        int differing = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 1120; ++x)
+                differing +=
+                    ! resize_corner.contains(x, y) &&
+                    far_apart(reference.getPixelAt(x, y), shot.getPixelAt(content.getX() + x, content.getY() + y));
+        EXPECT_EQ(differing, 0) << width;
+    }
 }
 
 TEST_F(VoskUiTest, SourceLabelsShowTheFileNameAndDimAMissingFile)

@@ -29,4 +29,15 @@ bool move_screen_pointer(int x, int y)
     XCloseDisplay(display);
     return true;
 }
+
+bool set_screen_button(bool down)
+{
+    auto* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
+}
 } // namespace vlmr::test

@@ -7,4 +7,7 @@ namespace vlmr::test
 bool click_screen(int x, int y);
 // Moves the pointer there without a click, as a user's hand does before clicking a menu item.
 bool move_screen_pointer(int x, int y);
+// Presses or releases the left button where the pointer is: a drag is a press, moves and a
+// release, with the host's message loop running between them.
+bool set_screen_button(bool down);
 } // namespace vlmr::test
