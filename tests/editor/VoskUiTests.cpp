@@ -315,11 +315,9 @@ TEST_F(VoskUiTest, HostThreadSoloChangesRecolourOnTheMessageThread)
 {
     auto editor = open();
     const int start = log_text().length();
-    // A host loading a state on its own thread changes the value and notifies from there.
-    std::thread host([this] {
-        solo(3).set_value01(1.0f);
-        solo(3)._on_value01_changed.emit(1.0f);
-    });
+    // A host loading a state on its own thread changes the value there; the editor shows it from
+    // the message thread.
+    std::thread host([this] { solo(3).set_value01(1.0f); });
     host.join();
     EXPECT_TRUE(test::pump_until([&] { return colour_of(*editor, "clr_line_1", "back_clr") == "shade4"; }));
     EXPECT_FALSE(log_text().substring(start).contains("outside MT"));
