@@ -48,7 +48,8 @@ Model::Model(PluginProcessor& processor_)
     param_registry = std::make_shared<ParamRegistry>(*host_state, undo_manager, voice_count);
     the_state = std::make_shared<TheState>(&processor_, state_lock, host_state.get(), undo_manager, param_registry);
     the_state->set_user_message(processor_.user_message);
-    the_state->set_open_editors(&processor_.open_editors);
+    the_state->set_off_thread_load_route([&processor_] { return processor_.off_thread_load_route(); });
+    the_state->set_wait_before_load_ms(processor_.load_wait_ms());
     modulation_registry =
         std::make_shared<ModulationRegistry>(state_lock, undo_manager, param_registry, mod_src_provider);
     modulation_updater = std::make_shared<ModulationUpdater>(param_registry, modulation_registry);

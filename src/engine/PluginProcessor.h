@@ -3,6 +3,7 @@
 #include "foundation/Logging.h"
 #include "foundation/Receiver.h"
 #include "foundation/ReleasePool.h"
+#include "state/StateLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -67,6 +68,13 @@ public:
     // Shares the ownership of the model; never empty between construction and destruction.
     virtual std::shared_ptr<Model> get_model() const = 0;
 
+    // How a state replacement that the host asks for runs, which the model hands to the state:
+    // the route of a load asked for off the message thread (any thread, at each such load) and
+    // the wait before every load.
+    LoadRoute off_thread_load_route() const noexcept;
+    int load_wait_ms() const noexcept;
+    static LoadRoute choose_off_thread_load_route(bool is_validator_host, int open_editors) noexcept;
+
     ReleasePool::Handle release_pool;
     // The per-user settings file; reloaded every second so that changes another instance wrote
     // take effect here.
@@ -89,6 +97,9 @@ protected:
 private:
     void timerCallback() override;
     void copy_sub_block_midi(const juce::MidiBuffer& midi, int start, int n) noexcept;
+
+    // The validator host "pluginval", known by the framework's description of the host.
+    const bool is_validator_host;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

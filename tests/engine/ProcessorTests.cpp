@@ -177,6 +177,20 @@ TEST(PluginProcessor, AnEmptyBlockSkipsTheModelButUpdatesThePlayheadAndClearsMid
     processor.setPlayHead(nullptr);
 }
 
+TEST(PluginProcessor, OnlyTheValidatorWithoutEditorLoadsOnItsOwnThread)
+{
+    EXPECT_EQ(PluginProcessor::choose_off_thread_load_route(false, 0), LoadRoute::post_to_message_thread);
+    EXPECT_EQ(PluginProcessor::choose_off_thread_load_route(true, 1), LoadRoute::post_to_message_thread);
+    EXPECT_EQ(PluginProcessor::choose_off_thread_load_route(true, 0), LoadRoute::in_place_holding_message_lock);
+}
+
+TEST(PluginProcessor, AnOrdinaryHostsLoadsAreNeitherHeldOnItsThreadNorDelayed)
+{
+    SpyProcessor processor;
+    EXPECT_EQ(processor.off_thread_load_route(), LoadRoute::post_to_message_thread);
+    EXPECT_EQ(processor.load_wait_ms(), 0);
+}
+
 TEST(PluginProcessor, BypassClearsTheBlock)
 {
     SpyProcessor processor;
