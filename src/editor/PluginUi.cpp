@@ -1,6 +1,5 @@
 #include "editor/PluginUi.h"
 
-#include "engine/PluginProcessor.h"
 #include "foundation/UiTypeface.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/SettingsKeys.h"
@@ -38,18 +37,18 @@ SharedLookAndFeel::Handle PluginUi::read_colours_and_share_look()
     return SharedLookAndFeel::acquire();
 }
 
-PluginUi::PluginUi(PluginProcessor& edited)
-    : juce::AudioProcessorEditor(edited),
+PluginUi::PluginUi(EngineSurface& engine)
+    : juce::AudioProcessorEditor(engine.audio_processor()),
       Layoutable(this, *this),
-      Logging(edited.get_channel()),
+      Logging(engine.log_channel()),
       opengl_disabled(
-          edited.settings.getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
+          engine.settings().getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
       look_and_feel(read_colours_and_share_look()),
-      layout_reader(this, this, edited.get_channel(), make_node_makers(&selection_groups)),
-      plugin_processor(&edited),
-      undo_manager(edited.undo_manager.get())
+      layout_reader(this, this, engine.log_channel(), make_node_makers(&selection_groups)),
+      surface(engine),
+      undo_manager(&engine.undo_history())
 {
-    ++plugin_processor->open_editors;
+    surface.editor_opened();
     id = "plugin_ui";
     install_ui_font();
     start_polling();
@@ -66,7 +65,7 @@ PluginUi::~PluginUi()
         master->detach_opengl();
     unlink_all();
     layout_reader.remove_kit(kit);
-    --plugin_processor->open_editors;
+    surface.editor_closed();
     stop_polling();
 }
 
@@ -90,10 +89,10 @@ void PluginUi::apply_initial_size()
 {
     setResizable(true, true);
     initial_size_applied = false;
-    const int remembered_height = plugin_processor->editor_height;
+    const int remembered_height = surface.editor_height();
     set_size_limits();
 
-    const auto& settings = plugin_processor->settings;
+    const auto& settings = surface.settings();
     const auto scale = juce::jlimit(min_scale, max_scale,
                                     static_cast<float>(settings.getDoubleValue(
                                         SettingsKeys::DEFAULT_UI_SCALE, SettingsKeys::DEFAULT_UI_SCALE_DEFAULT)));
@@ -124,7 +123,7 @@ void PluginUi::resized()
             master->setBounds(0, 0, width, height);
             master->update_layout();
         }
-        plugin_processor->editor_height = height;
+        surface.set_editor_height(height);
     }
     if (initial_size_applied)
         remember_scale();
@@ -132,7 +131,7 @@ void PluginUi::resized()
 
 void PluginUi::remember_scale()
 {
-    auto& settings = plugin_processor->settings;
+    auto& settings = surface.settings();
     if (! settings.getBoolValue(SettingsKeys::REMEMBER_UI_DIMENSIONS, SettingsKeys::REMEMBER_UI_DIMENSIONS_DEFAULT))
         return;
     const auto scale = static_cast<float>(static_cast<double>(getHeight()) / reference_height);
@@ -164,12 +163,12 @@ void PluginUi::poll()
 void PluginUi::show_error_message(const juce::String& text)
 {
     log_error(text);
-    plugin_processor->user_message->post_error(text);
+    surface.user_message().post_error(text);
 }
 
 void PluginUi::show_info_message(const juce::String& text)
 {
     log(text);
-    plugin_processor->user_message->post_info(text);
+    surface.user_message().post_info(text);
 }
 } // namespace vlmr

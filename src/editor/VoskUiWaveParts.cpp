@@ -5,7 +5,6 @@
 #include "editor/VoskUi.h"
 #include "editor/WavePartColours.h"
 #include "editor/WavePartFolders.h"
-#include "engine/PluginProcessor.h"
 #include "engine/WaveState.h"
 #include "foundation/DataFolders.h"
 #include "identifiers/SettingsKeys.h"
@@ -198,7 +197,7 @@ void VoskUi::remember_source_folder(const juce::File& source)
     const auto folder = source.getParentDirectory();
     if (! WavePartFolders::holds_audio_file(folder))
         return;
-    auto& settings = get_processor().settings;
+    auto& settings = engine.settings();
     const auto history = settings.getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS);
     settings.setValue(SettingsKeys::RECENTLY_USED_WAV_DIRS,
                       WavePartFolders::with_folder_first(history, folder.getFullPathName()));

@@ -201,7 +201,7 @@ LoadRoute PluginProcessor::choose_off_thread_load_route(bool validator, int edit
 
 LoadRoute PluginProcessor::off_thread_load_route() const noexcept
 {
-    return choose_off_thread_load_route(is_validator_host, open_editors.load());
+    return choose_off_thread_load_route(is_validator_host, count_open_editors());
 }
 
 // The validator host's loads pause before they start, on whichever thread they run.
