@@ -56,7 +56,7 @@ BENCHMARK(BM_BounceNote)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 void BM_RealTimeChangeToKick(benchmark::State& state)
 {
     auto processor = make_playing_instance();
-    auto& synth = *processor->model->get_synth();
+    auto& synth = *processor->get_vosk_model().get_synth();
     auto& pitch = host_parameter(*processor, "wave_2_pitch");
     auto* messages = juce::MessageManager::getInstance();
     juce::Random random(31);

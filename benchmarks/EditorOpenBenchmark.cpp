@@ -31,7 +31,7 @@ void BM_EditorOpen(benchmark::State& state)
     auto& processor = shared_instance();
     for (auto _ : state)
     {
-        auto editor = std::make_unique<VoskUi>(processor);
+        auto editor = std::make_unique<VoskUi>(EngineSurface(processor));
         benchmark::DoNotOptimize(editor.get());
         state.PauseTiming();
         editor.reset();
@@ -44,7 +44,7 @@ BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond);
 void BM_EditorFullPaint(benchmark::State& state)
 {
     auto& processor = shared_instance();
-    VoskUi editor(processor);
+    VoskUi editor { EngineSurface(processor) };
     juce::Image canvas(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     for (auto _ : state)
     {

@@ -30,7 +30,7 @@ inline std::unique_ptr<VoskProcessor> make_playing_instance()
 {
     use_private_folders();
     auto processor = std::make_unique<VoskProcessor>();
-    auto& model = *processor->model;
+    auto& model = processor->get_vosk_model();
     model.the_state->set_plugin_state_from_file(juce::File(BRIMVALE_FACTORY_PATCHES_DIR).getChildFile("INIT.Brimvale"),
                                                 true, {});
     processor->setRateAndBufferSizeDetails(rate, block);

@@ -61,11 +61,11 @@ struct LongKick
         processor->prepareToPlay(kick_rate, 256);
         surface = std::make_unique<EngineSurface>(*processor);
         surface->wave_part(2)->load_file(write_long_tail(folder).getFullPathName());
-        auto& registry = *processor->model->param_registry;
+        auto& registry = *processor->get_vosk_model().param_registry;
         set_real(registry, "fade_out_center", 9.5f);
         set_real(registry, "fade_out_length", 1.0f);
         set_real(registry, "wd_zoom", 0.01f);
-        const auto synth = processor->model->get_synth();
+        const auto synth = processor->get_vosk_model().get_synth();
         const auto deadline = juce::Time::getMillisecondCounter() + 10000;
         while ((synth->is_kick_dirty() || kick_seconds() < 10.0) && juce::Time::getMillisecondCounter() < deadline)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
@@ -80,13 +80,13 @@ struct LongKick
     // The display's place in the editor at its first size, 1120 x 800.
     juce::Rectangle<int> display_bounds() const
     {
-        VoskUi editor(*processor);
+        VoskUi editor { *surface };
         return editor.get_kit().get("wave_display")->getBounds();
     }
 
     std::unique_ptr<WaveDisplay> make_display() const
     {
-        auto display = std::make_unique<WaveDisplay>(nullptr, *surface, *processor->model->param_registry, nullptr);
+        auto display = std::make_unique<WaveDisplay>(nullptr, *surface);
         // As the layout text sets them.
         display->grab_h = 0.05f;
         display->wave_thick = 1.5f;
@@ -97,7 +97,7 @@ struct LongKick
         display->bottom_h = 0.07f;
         display->next_beat_thick = 3.0f;
         display->curve = surface->curve("crv_gain");
-        display->curve_param = processor->model->param_registry->get_param("crv_gain");
+        display->curve_param = processor->get_vosk_model().param_registry->get_param("crv_gain");
         display->setBounds(display_bounds());
         return display;
     }

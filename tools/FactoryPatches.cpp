@@ -126,7 +126,7 @@ bool apply_settings(VoskModel& model, const PatchRecipe& recipe)
 bool write_recipe(const PatchRecipe& recipe, const juce::File& patches_root, const juce::File& samples_root)
 {
     VoskProcessor processor;
-    auto& model = *processor.model;
+    auto& model = processor.get_vosk_model();
     add_main_envelope(model);
     for (int part = 0; part < 3; ++part)
     {
@@ -161,7 +161,7 @@ bool write_init_patch(const juce::File& patch_folder, const juce::File& work_fol
         return false;
 
     VoskProcessor processor;
-    auto& model = *processor.model;
+    auto& model = processor.get_vosk_model();
     add_main_envelope(model);
     const bool layers_loaded =
         load_init_layer(*model.get_wave_part(0), make_transient(sample_rate), work_folder, "INIT Transient") &&

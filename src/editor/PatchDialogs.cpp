@@ -25,11 +25,11 @@ juce::File documents_dir()
 }
 } // namespace
 
-PatchDialogs::PatchDialogs(TheState& edited_state, EngineSurface& edited_engine, UserMessage& message_line,
-                           const Logging& log_channel, FileChooserSeam& file_chooser, FileExistsPrompt prompt)
-    : state(edited_state),
+PatchDialogs::PatchDialogs(EngineSurface& edited_engine, const Logging& log_channel, FileChooserSeam& file_chooser,
+                           FileExistsPrompt prompt)
+    : state(*edited_engine.state()),
       engine(edited_engine),
-      user_message(message_line),
+      user_message(edited_engine.user_message()),
       log(log_channel),
       chooser(file_chooser),
       file_exists_prompt(std::move(prompt))

@@ -27,8 +27,8 @@ public:
     using FileExistsPrompt =
         std::function<void(const juce::File& existing, std::function<void(const juce::File& target)> write)>;
 
-    PatchDialogs(TheState& state, EngineSurface& engine, UserMessage& user_message, const Logging& log,
-                 FileChooserSeam& chooser, FileExistsPrompt file_exists_prompt);
+    PatchDialogs(EngineSurface& engine, const Logging& log, FileChooserSeam& chooser,
+                 FileExistsPrompt file_exists_prompt);
     ~PatchDialogs();
 
     void load_init_patch();

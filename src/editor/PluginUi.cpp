@@ -1,6 +1,5 @@
 #include "editor/PluginUi.h"
 
-#include "engine/PluginProcessor.h"
 #include "foundation/UiTypeface.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/SettingsKeys.h"
@@ -51,18 +50,18 @@ SharedLookAndFeel::Handle PluginUi::read_colours_and_share_look()
     return SharedLookAndFeel::acquire();
 }
 
-PluginUi::PluginUi(PluginProcessor& edited)
-    : juce::AudioProcessorEditor(edited),
+PluginUi::PluginUi(EngineSurface& engine)
+    : juce::AudioProcessorEditor(engine.audio_processor()),
       Layoutable(this, *this),
-      Logging(edited.get_channel()),
+      Logging(engine.log_channel()),
       opengl_disabled(
-          edited.settings.getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
+          engine.settings().getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
       look_and_feel(read_colours_and_share_look()),
-      layout_reader(this, this, edited.get_channel(), make_node_makers(&selection_groups)),
-      plugin_processor(&edited),
-      undo_manager(edited.undo_manager.get())
+      layout_reader(this, this, engine.log_channel(), make_node_makers(&selection_groups)),
+      surface(engine),
+      undo_manager(&engine.undo_history())
 {
-    ++plugin_processor->open_editors;
+    surface.editor_opened();
     id = "plugin_ui";
     install_ui_font();
     start_polling(tick_interval_ms);
@@ -79,7 +78,7 @@ PluginUi::~PluginUi()
         master->detach_opengl();
     unlink_all();
     layout_reader.remove_kit(kit);
-    --plugin_processor->open_editors;
+    surface.editor_closed();
     stop_polling();
 }
 
@@ -103,10 +102,10 @@ void PluginUi::apply_initial_size()
 {
     setResizable(true, true);
     initial_size_applied = false;
-    const int remembered_height = plugin_processor->editor_height;
+    const int remembered_height = surface.editor_height();
     set_size_limits();
 
-    const auto& settings = plugin_processor->settings;
+    const auto& settings = surface.settings();
     const auto scale = juce::jlimit(min_scale, max_scale,
                                     static_cast<float>(settings.getDoubleValue(
                                         SettingsKeys::DEFAULT_UI_SCALE, SettingsKeys::DEFAULT_UI_SCALE_DEFAULT)));
@@ -142,7 +141,7 @@ void PluginUi::resized()
             master->setBounds(content);
             master->update_layout();
         }
-        plugin_processor->editor_height = content.getHeight();
+        surface.set_editor_height(content.getHeight());
     }
     if (initial_size_applied)
         remember_scale(content.getHeight());
@@ -150,7 +149,7 @@ void PluginUi::resized()
 
 void PluginUi::remember_scale(int content_height)
 {
-    auto& settings = plugin_processor->settings;
+    auto& settings = surface.settings();
     if (! settings.getBoolValue(SettingsKeys::REMEMBER_UI_DIMENSIONS, SettingsKeys::REMEMBER_UI_DIMENSIONS_DEFAULT))
         return;
     const auto scale = static_cast<float>(static_cast<double>(content_height) / reference_height);
@@ -182,12 +181,12 @@ void PluginUi::poll()
 void PluginUi::show_error_message(const juce::String& text)
 {
     log_error(text);
-    plugin_processor->user_message->post_error(text);
+    surface.user_message().post_error(text);
 }
 
 void PluginUi::show_info_message(const juce::String& text)
 {
     log(text);
-    plugin_processor->user_message->post_info(text);
+    surface.user_message().post_info(text);
 }
 } // namespace vlmr

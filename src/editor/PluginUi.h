@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineSurface.h"
 #include "foundation/Logging.h"
 #include "uikit/LayoutReader.h"
 #include "uikit/Layoutable.h"
@@ -12,15 +13,23 @@
 
 namespace vlmr
 {
-class PluginProcessor;
 class VlmrUndoManager;
+
+// The engine surface lives in a base before the shell (PluginUi), so that it outlasts the shell
+// and its kit, whose components keep references to it.
+struct EngineSurfaceHolder
+{
+    explicit EngineSurfaceHolder(const EngineSurface& surface) : engine(surface) {}
+    EngineSurface engine;
+};
 
 // The base of the plug-in's editor window: the kit "plugin_ui" of every component by id, the
 // layout reader that builds it from the layout text, the shared look-and-feel and UI font, the
 // selection groups, the window size rules and a 50 ms tick on the editors' shared clock. A derived
 // editor registers what it makes in code, lets the reader build the kit, calls apply_initial_size
 // and then sync_widgets.
-// Message thread only; the host may destroy it at any moment.
+// Message thread only; the host may destroy it at any moment. It reaches the engine through the
+// surface alone, which must outlive it.
 class PluginUi : public juce::AudioProcessorEditor, public Layoutable, private PollTicker::Client, public Logging
 {
 public:
@@ -29,7 +38,7 @@ public:
     static constexpr float min_scale = 0.25f;
     static constexpr float max_scale = 4.0f;
 
-    explicit PluginUi(PluginProcessor& processor);
+    explicit PluginUi(EngineSurface& engine);
     ~PluginUi() override;
 
     // UiKit::add on the editor's kit; with owned the kit destroys the component.
@@ -58,7 +67,7 @@ public:
 
     UiKit& get_kit() noexcept { return kit; }
     LayoutReader& get_layout_reader() noexcept { return layout_reader; }
-    PluginProcessor& get_processor() const noexcept { return *plugin_processor; }
+    EngineSurface& get_engine() const noexcept { return surface; }
     VlmrUndoManager* get_undo_manager() const noexcept { return undo_manager; }
     SelectionGroups& get_selection_groups() noexcept { return selection_groups; }
     bool is_initial_size_applied() const noexcept { return initial_size_applied; }
@@ -80,7 +89,7 @@ private:
     SelectionGroups selection_groups;
     LayoutReader layout_reader;
     UiKit kit { "plugin_ui" };
-    PluginProcessor* const plugin_processor;
+    EngineSurface& surface;
     VlmrUndoManager* const undo_manager;
     bool initial_size_applied = false;
 

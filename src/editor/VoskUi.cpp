@@ -6,8 +6,6 @@
 #include "editor/PatchDialogs.h"
 #include "editor/WaveDisplay.h"
 #include "editor/WaveSourceBrowser.h"
-#include "engine/PluginProcessor.h"
-#include "engine/VoskProcessor.h"
 #include "identifiers/SettingsKeys.h"
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
@@ -52,9 +50,9 @@ ImageActionButton* make_logo_button(PluginUi* owner, const char* resource_name)
 }
 } // namespace
 
-VoskUi::VoskUi(VoskProcessor& edited, EditorSeams desktop)
+VoskUi::VoskUi(const EngineSurface& edited, EditorSeams desktop)
     : EngineSurfaceHolder(edited),
-      PluginUi(edited),
+      PluginUi(EngineSurfaceHolder::engine),
       seams(std::move(desktop))
 {
     log("VoskUi ctor");
@@ -88,12 +86,12 @@ void VoskUi::register_components()
     editor_kit.add("redo", new TextActionButton(this, "REDO"), true);
     editor_kit.add("vlmr_logo", make_logo_button(this, "vlmr_logo_png"), true);
     editor_kit.add("vosk_logo", make_symbol_button(this, "vosk_logo_svg"), true);
-    editor_kit.add("wave_display", new WaveDisplay(this, engine, *engine.param_registry()), true);
+    editor_kit.add("wave_display", new WaveDisplay(this, engine), true);
     register_symbol_buttons();
     register_widget("kavro_logo", make_logo_button(this, "kavro_logo_png"), true);
     register_widget("level_meter", new LevelDisplay(this, engine.shared_peak_meter()), true);
     register_widget("user_message", new UserMessageWidget(this), true);
-    register_widget("tooltips", new ToolTipWidget(this, get_processor().settings), true);
+    register_widget("tooltips", new ToolTipWidget(this, engine.settings()), true);
     for (int part = 1; part <= num_parts; ++part)
         make_wave_drop_layout("wave_" + juce::String(part) + "_layout", part);
 }
@@ -185,8 +183,7 @@ void VoskUi::show_tooltip_switch()
     auto* tooltips_on = get_kit().get_as<TextToggleButton>("tooltips_on");
     if (tooltips_on == nullptr)
         return;
-    const bool shown =
-        get_processor().settings.getBoolValue(SettingsKeys::SHOW_TOOLTIPS, SettingsKeys::SHOW_TOOLTIPS_DEFAULT);
+    const bool shown = engine.settings().getBoolValue(SettingsKeys::SHOW_TOOLTIPS, SettingsKeys::SHOW_TOOLTIPS_DEFAULT);
     tooltips_on->setToggleState(shown, juce::dontSendNotification);
 }
 } // namespace vlmr

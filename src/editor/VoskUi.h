@@ -16,7 +16,6 @@ class FileExistsDialog;
 class PackDialogs;
 class PatchDialogs;
 class Selectable;
-class VoskProcessor;
 class WaveSourceBrowser;
 class WaveState;
 
@@ -28,14 +27,6 @@ struct EditorSeams
     std::unique_ptr<FileChooserSeam> chooser;
     std::unique_ptr<Launcher> launcher;
     std::unique_ptr<ExternalDrag> drag;
-};
-
-// The engine surface lives in a base before the shell, so that it outlasts the shell's kit: the
-// wave display keeps a reference to it until the kit is destroyed.
-struct EngineSurfaceHolder
-{
-    explicit EngineSurfaceHolder(VoskProcessor& processor) : engine(processor) {}
-    EngineSurface engine;
 };
 
 // The product's editor: the shell with the components code makes (root layout, drop panels, wave
@@ -50,7 +41,7 @@ class VoskUi : private EngineSurfaceHolder, public PluginUi
 public:
     static constexpr int num_parts = 3;
 
-    explicit VoskUi(VoskProcessor& processor, EditorSeams seams = {});
+    explicit VoskUi(const EngineSurface& engine, EditorSeams seams = {});
     ~VoskUi() override;
 
     void sync_widgets() override;
@@ -81,8 +72,6 @@ public:
     static bool is_pack_drag(const juce::StringArray& paths);
     void drop_pack_files(const juce::StringArray& paths);
 
-    const EngineSurface& get_engine() const noexcept { return engine; }
-
     // Widget actions.
     // The one file-exists dialog of this editor, made on first use.
     void show_file_exists_dialog(const juce::File& file, std::function<void(const juce::File&)> write);
@@ -95,8 +84,6 @@ public:
     void show_wave_burger_menu(int part);
     // The newest kick into the rendered-kicks folder and, once the file is complete, dragged out.
     void export_rendered_kick();
-    void undo_with_log();
-    void redo_with_log();
     void update_undo_redo_buttons();
     void on_slider_selected(Selectable* selected);
 

@@ -9,10 +9,7 @@
 #include "editor/VoskUi.h"
 #include "editor/WaveDisplay.h"
 #include "editor/WaveSourceBrowser.h"
-#include "engine/PluginProcessor.h"
-#include "engine/VoskProcessor.h"
 #include "foundation/DataFolders.h"
-#include "foundation/LockWithCounter.h"
 #include "foundation/PlatformFolders.h"
 #include "foundation/ProductInfo.h"
 #include "foundation/UserManual.h"
@@ -60,14 +57,12 @@ void VoskUi::make_seams_and_helpers()
         seams.launcher = std::make_unique<XdgOpenLauncher>();
     if (seams.drag == nullptr)
         seams.drag = std::make_unique<SystemFileDrag>(*this);
-    auto& edited = get_processor();
     patch_dialogs = std::make_unique<PatchDialogs>(
-        *engine.state(), engine, *edited.user_message, *this, *seams.chooser,
+        engine, *this, *seams.chooser,
         [this](const juce::File& existing, std::function<void(const juce::File&)> write) {
             show_file_exists_dialog(existing, std::move(write));
         });
-    wave_source_browser = std::make_unique<WaveSourceBrowser>(engine, *engine.param_registry(), *get_undo_manager(),
-                                                              edited.settings, *seams.chooser);
+    wave_source_browser = std::make_unique<WaveSourceBrowser>(engine, *seams.chooser);
     // The pack is made in the rendered-kicks folder and first offered for the desktop.
     juce::Component::SafePointer<VoskUi> self(this);
     PackDialogs::Report report { [self](const juce::String& text) {
@@ -121,7 +116,7 @@ void VoskUi::wire_actions()
     on_mouse_down("patch_next", [this] { step_patch(true); });
     on_mouse_down("save_patch", [this] { patch_dialogs->save_patch(); });
     if (auto* line = get_kit().get_as<UserMessageWidget>("user_message"))
-        line->connect(*get_processor().user_message);
+        line->connect(engine.user_message());
 }
 
 void VoskUi::wire_wave_source_actions(int part)
@@ -147,7 +142,7 @@ void VoskUi::wire_switches()
     }
     if (auto* tooltips = get_kit().get_as<TextToggleButton>("tooltips_on"))
         tooltips->on_new_state.connect(*this, [this](bool on) {
-            auto& settings = get_processor().settings;
+            auto& settings = engine.settings();
             settings.setValue(SettingsKeys::SHOW_TOOLTIPS, on);
             settings.saveIfNeeded();
         });
@@ -199,30 +194,10 @@ void VoskUi::wire_patch_name()
 
 void VoskUi::connect_undo_redo()
 {
-    on_mouse_down("undo", [this] { undo_with_log(); });
-    on_mouse_down("redo", [this] { redo_with_log(); });
+    on_mouse_down("undo", [this] { get_undo_manager()->undo_step(); });
+    on_mouse_down("redo", [this] { get_undo_manager()->redo_step(); });
     get_undo_manager()->_on_action.connect(*this, [this] { update_undo_redo_buttons(); });
     update_undo_redo_buttons();
-}
-
-void VoskUi::undo_with_log()
-{
-    const LockWithCounter::ScopedLock guard(*engine.state_lock());
-    auto& undo = *get_undo_manager();
-    if (! undo.canUndo())
-        return;
-    log("undo: " + undo.getUndoDescription());
-    undo.undo();
-}
-
-void VoskUi::redo_with_log()
-{
-    const LockWithCounter::ScopedLock guard(*engine.state_lock());
-    auto& undo = *get_undo_manager();
-    if (! undo.canRedo())
-        return;
-    log("redo: " + undo.getRedoDescription());
-    undo.redo();
 }
 
 void VoskUi::update_undo_redo_buttons()

@@ -5,7 +5,6 @@
 #include "editor/SampleDrop.h"
 #include "editor/VoskUi.h"
 #include "editor/WavePartColours.h"
-#include "engine/PluginProcessor.h"
 #include "engine/WaveState.h"
 #include "foundation/DataFolders.h"
 #include "identifiers/SettingsKeys.h"
@@ -38,8 +37,7 @@ void VoskUi::wire_wave_parts()
     {
         connect_wave_source_label(part, "wave_" + juce::String(part) + "_src");
         for (const auto& param : { engine.mute_param(part - 1), engine.solo_param(part - 1) })
-            param->value->_on_value01_changed.connect_on_message_thread(*this,
-                                                                        [this](float) { on_mute_solo_changed(); });
+            param->value->_on_value01_changed.connect(*this, [this](float) { on_mute_solo_changed(); });
         wire_solo(part);
     }
     const std::pair<const char*, std::pair<int, int>> copies[] = { { "wave1_wave2", { 1, 2 } },
@@ -66,8 +64,8 @@ void VoskUi::wire_solo(int part)
         // later.
         solo_mouse._on_mouse_up.connect(*this, [this] { end_solo_click(); });
     }
-    engine.solo_param(part - 1)->value->_on_value01_changed.connect_on_message_thread(
-        *this, [this, part](float) { on_solo_changed(part); });
+    engine.solo_param(part - 1)->value->_on_value01_changed.connect(*this,
+                                                                    [this, part](float) { on_solo_changed(part); });
 }
 
 void VoskUi::on_mute_solo_changed()
@@ -212,7 +210,7 @@ void VoskUi::remember_source_folder(const juce::File& source)
     const auto folder = source.getParentDirectory();
     if (! WavePartFolders::holds_audio_file(folder))
         return;
-    auto& settings = get_processor().settings;
+    auto& settings = engine.settings();
     const auto history = settings.getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS);
     settings.setValue(SettingsKeys::RECENTLY_USED_WAV_DIRS,
                       WavePartFolders::with_folder_first(history, folder.getFullPathName()));

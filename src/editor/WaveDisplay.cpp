@@ -56,21 +56,25 @@ bool has_segment(const juce::Path& path)
 }
 
 constexpr std::array<const char*, 3> drop_texts { "DROP TRANSIENT", "DROP BODY", "DROP TAIL" };
+
+std::shared_ptr<PluginParam> surface_param(const EngineSurface& engine, const char* id)
+{
+    return engine.param_registry()->get_param(id);
+}
 } // namespace
 
-WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry,
-                         VlmrUndoManager* undo_manager)
+WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface)
     : Layoutable(owner_ui, *this),
       engine(engine_surface),
-      undo(undo_manager != nullptr || owner_ui == nullptr ? undo_manager : owner_ui->get_undo_manager()),
+      undo(&engine_surface.undo_history()),
       fade_converter(engine_surface.fade_converter()),
-      skew_param(registry.get_param("wd_skew")),
-      zoom_param(registry.get_param("wd_zoom")),
-      fade_1_length(registry.get_param("fade_1_length")),
-      fade_2_length(registry.get_param("fade_2_length")),
-      fade_out_center(registry.get_param("fade_out_center")),
-      fade_out_length(registry.get_param("fade_out_length")),
-      clip_on(registry.get_param("clip_on"))
+      skew_param(surface_param(engine_surface, "wd_skew")),
+      zoom_param(surface_param(engine_surface, "wd_zoom")),
+      fade_1_length(surface_param(engine_surface, "fade_1_length")),
+      fade_2_length(surface_param(engine_surface, "fade_2_length")),
+      fade_out_center(surface_param(engine_surface, "fade_out_center")),
+      fade_out_length(surface_param(engine_surface, "fade_out_length")),
+      clip_on(surface_param(engine_surface, "clip_on"))
 {
     register_attributes();
     start_polling(refresh_interval_ms);

@@ -31,7 +31,7 @@ class VoskFadeConverter;
 // The mouse edits the fades (left-right the position, up-down the length), zoom and skew (on the
 // ruler) and the points of the shown curve, each gesture one named undo step; an audio file
 // dragged over a third of the display is offered to the part of that third.
-// Message thread only; the engine surface, the registry and the undo manager must outlive it.
+// Message thread only; the engine surface must outlive it.
 class WaveDisplay : public juce::Component,
                     public Layoutable,
                     public juce::FileDragAndDropTarget,
@@ -40,9 +40,8 @@ class WaveDisplay : public juce::Component,
 public:
     static constexpr int refresh_interval_ms = 50;
 
-    // Drags open their undo steps in `undo_manager`; null takes the owner's (none without either).
-    WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry,
-                VlmrUndoManager* undo_manager = nullptr);
+    // Drags open their undo steps in the engine's undo history.
+    WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface);
 
     void paint(juce::Graphics& g) override;
     void resized() override;

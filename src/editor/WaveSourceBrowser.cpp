@@ -43,12 +43,11 @@ juce::String last_path_part(const juce::String& path)
 }
 } // namespace
 
-WaveSourceBrowser::WaveSourceBrowser(EngineSurface& edited_engine, ParamRegistry& params, VlmrUndoManager& undo_manager,
-                                     juce::PropertiesFile& settings_file, FileChooserSeam& file_chooser)
+WaveSourceBrowser::WaveSourceBrowser(EngineSurface& edited_engine, FileChooserSeam& file_chooser)
     : engine(edited_engine),
-      registry(params),
-      undo(undo_manager),
-      settings(settings_file),
+      registry(*edited_engine.param_registry()),
+      undo(edited_engine.undo_history()),
+      settings(edited_engine.settings()),
       chooser(file_chooser)
 {}
 

@@ -26,8 +26,7 @@ public:
     static const juce::StringArray part_names;
     static constexpr int max_history_folders = 10;
 
-    WaveSourceBrowser(EngineSurface& engine, ParamRegistry& registry, VlmrUndoManager& undo,
-                      juce::PropertiesFile& settings, FileChooserSeam& chooser);
+    WaveSourceBrowser(EngineSurface& engine, FileChooserSeam& chooser);
     ~WaveSourceBrowser();
 
     // One item per audio file beside the part's current source; empty when there is none.

@@ -8,7 +8,56 @@
 namespace vlmr
 {
 
-EngineSurface::EngineSurface(VoskProcessor& processor) : model(*processor.model), playhead(*processor.playhead) {}
+EngineSurface::EngineSurface(VoskProcessor& edited)
+    : processor(edited),
+      model(edited.get_vosk_model()),
+      playhead(edited.get_playhead())
+{}
+
+juce::AudioProcessor& EngineSurface::audio_processor() const noexcept
+{
+    return processor;
+}
+
+int EngineSurface::log_channel() const noexcept
+{
+    return processor.get_channel();
+}
+
+juce::PropertiesFile& EngineSurface::settings() const noexcept
+{
+    return processor.get_settings();
+}
+
+VlmrUndoManager& EngineSurface::undo_history() const noexcept
+{
+    return processor.get_undo_manager();
+}
+
+UserMessage& EngineSurface::user_message() const noexcept
+{
+    return *processor.get_user_message();
+}
+
+int EngineSurface::editor_height() const noexcept
+{
+    return processor.get_editor_height();
+}
+
+void EngineSurface::set_editor_height(int height) noexcept
+{
+    processor.set_editor_height(height);
+}
+
+void EngineSurface::editor_opened() noexcept
+{
+    processor.editor_opened();
+}
+
+void EngineSurface::editor_closed() noexcept
+{
+    processor.editor_closed();
+}
 
 std::shared_ptr<const RenderedKick> EngineSurface::latest_kick() const
 {
@@ -123,11 +172,6 @@ void EngineSurface::set_auto_play(bool on) noexcept
 const PeakMeter& EngineSurface::peak_meter() const noexcept
 {
     return *model.get_peak_meter();
-}
-
-std::shared_ptr<LockWithCounter> EngineSurface::state_lock() const
-{
-    return model.state_lock;
 }
 
 } // namespace vlmr

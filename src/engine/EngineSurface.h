@@ -2,7 +2,7 @@
 
 #include "engine/KickRenderer.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
@@ -10,11 +10,12 @@ namespace vlmr
 {
 
 class ParamRegistry;
-class LockWithCounter;
 class PeakMeter;
 class PluginParam;
 class Playhead;
 class TheState;
+class UserMessage;
+class VlmrUndoManager;
 class VoskCurve;
 class VoskFadeConverter;
 class VoskModel;
@@ -24,14 +25,33 @@ class WaveState;
 
 // Everything the editor reads and drives of one instance's engine, and the threads it may do it
 // from. The editor holds one for as long as it lives and reaches the engine through it alone;
-// the objects it hands out are shared, so they outlive an editor that keeps them, and none of
-// them races a host's prepare call (prepare holds the message thread while it runs).
+// the objects it hands out are shared or belong to the processor, so they outlive an editor that
+// keeps them, and none of them races a host's prepare call (prepare holds the message thread
+// while it runs). It is a pair of references: copies reach the same instance.
 class EngineSurface
 {
 public:
     explicit EngineSurface(VoskProcessor& processor);
 
     // --- Message thread ----------------------------------------------------------------------
+
+    // The framework's processor, which the editor window is made for.
+    juce::AudioProcessor& audio_processor() const noexcept;
+    // The instance's log channel.
+    int log_channel() const noexcept;
+    // The per-user settings file, shared by every instance through the disk.
+    juce::PropertiesFile& settings() const noexcept;
+    // The instance's one undo history; its undo_step and redo_step hold the state lock.
+    VlmrUndoManager& undo_history() const noexcept;
+    // The channel of the editor's message line.
+    UserMessage& user_message() const noexcept;
+    // The editor's height as last laid out, kept for the next editor; -1 before the first.
+    int editor_height() const noexcept;
+    void set_editor_height(int height) noexcept;
+    // Each editor counts itself in when made and out when destroyed: an off-thread state load
+    // runs differently while one is open.
+    void editor_opened() noexcept;
+    void editor_closed() noexcept;
 
     // The newest kick: samples, render number and the rate they were rendered at, always from
     // one render. Empty before the first render.
@@ -58,12 +78,10 @@ public:
     void set_patch_browse_dir(const juce::File& dir);
     // The parameters by id, for binding widgets; their values follow their own thread rules.
     std::shared_ptr<ParamRegistry> param_registry() const;
-    // The state owner: patch name and unsaved-changes flag.
+    // The state owner: patch name, unsaved-changes flag, patch files.
     std::shared_ptr<TheState> state() const;
     // The output meter for a display that keeps it alive; its level reads are atomic.
     std::shared_ptr<PeakMeter> shared_peak_meter() const;
-    // The lock that state saving and loading take; undo and redo hold it too.
-    std::shared_ptr<LockWithCounter> state_lock() const;
 
     // --- Any thread (atomics written by the audio thread or the editor) ----------------------
 
@@ -79,6 +97,7 @@ public:
     const PeakMeter& peak_meter() const noexcept;
 
 private:
+    VoskProcessor& processor;
     VoskModel& model;
     Playhead& playhead;
 };

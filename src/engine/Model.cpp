@@ -13,6 +13,7 @@
 #include "state/HostParameterLayout.h"
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
+#include "state/VlmrUndoManager.h"
 
 namespace vlmr
 {
@@ -33,11 +34,11 @@ void sweep_release_pool()
 
 Model::Model(PluginProcessor& processor_)
     : Logging(processor_.get_channel()),
-      undo_manager(processor_.undo_manager.get()),
+      undo_manager(&processor_.get_undo_manager()),
       processor(&processor_),
-      max_sub_block(processor_.max_sub_block),
-      voice_count(processor_.voice_count),
-      output(processor_.max_sub_block)
+      max_sub_block(processor_.get_max_sub_block()),
+      voice_count(processor_.get_voice_count()),
+      output(processor_.get_max_sub_block())
 {
     host_state = std::make_shared<HostStateTree>(processor_, undo_manager, juce::Identifier(ProductInfo::PLUGIN_ID),
                                                  create_host_parameter_layout(*this));
@@ -45,10 +46,12 @@ Model::Model(PluginProcessor& processor_)
     mod_src_provider = std::make_shared<ModSrcProvider>();
     state_lock = std::make_shared<LockWithCounter>();
     host_state->set_state_lock(state_lock.get());
+    undo_manager->set_state_lock(state_lock);
     param_registry = std::make_shared<ParamRegistry>(*host_state, undo_manager, voice_count);
     the_state = std::make_shared<TheState>(&processor_, state_lock, host_state.get(), undo_manager, param_registry);
-    the_state->set_user_message(processor_.user_message);
-    the_state->set_open_editors(&processor_.open_editors);
+    the_state->set_user_message(processor_.get_user_message());
+    the_state->set_off_thread_load_route([&processor_] { return processor_.off_thread_load_route(); });
+    the_state->set_wait_before_load_ms(processor_.load_wait_ms());
     modulation_registry =
         std::make_shared<ModulationRegistry>(state_lock, undo_manager, param_registry, mod_src_provider);
     modulation_updater = std::make_shared<ModulationUpdater>(param_registry, modulation_registry);

@@ -17,6 +17,8 @@ constexpr int undo_max_units = 30000;
 constexpr int undo_min_transactions = 500;
 // Enough for a dense sub-block of notes and controllers without growing on the audio thread.
 constexpr int reserved_midi_bytes = 512;
+// What the validator host gets before every state load.
+constexpr int validator_load_wait_ms = 1000;
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -25,7 +27,8 @@ PluginProcessor::PluginProcessor()
       settings(settings_file_location(), settings_file_options()),
       undo_manager(std::make_shared<VlmrUndoManager>(get_channel(), undo_max_units, undo_min_transactions)),
       playhead(std::make_shared<Playhead>(*this)),
-      user_message(UserMessage::create())
+      user_message(UserMessage::create()),
+      is_validator_host(juce::String(juce::PluginHostType().getHostDescription()) == "pluginval")
 {
     log("Loaded as " + juce::String(getWrapperTypeDescription(wrapperType)));
     log("COMPILATION TIMESTAMP: --------------------- " __DATE__ " " __TIME__ " ---------------------------------");
@@ -182,6 +185,30 @@ const juce::String PluginProcessor::getProgramName(int)
     return "USE PRESET CHOOSER IN PLUGIN";
 }
 void PluginProcessor::changeProgramName(int, const juce::String&) {}
+
+// The state tree belongs to the message thread, so a restore that a host asks for on a thread of
+// its own is posted there, and the host's call returns once it has run. The validator host
+// expects the restored state the moment its call returns, whatever the message loop is doing:
+// while no editor is open its restore runs on its own thread, with the message thread held so
+// that no timer of the instance touches the tree meanwhile. An open editor must see every load on
+// the message thread, so then the validator's restore is posted like any host's.
+LoadRoute PluginProcessor::choose_off_thread_load_route(bool validator, int editors) noexcept
+{
+    if (validator && editors == 0)
+        return LoadRoute::in_place_holding_message_lock;
+    return LoadRoute::post_to_message_thread;
+}
+
+LoadRoute PluginProcessor::off_thread_load_route() const noexcept
+{
+    return choose_off_thread_load_route(is_validator_host, count_open_editors());
+}
+
+// The validator host's loads pause before they start, on whichever thread they run.
+int PluginProcessor::load_wait_ms() const noexcept
+{
+    return is_validator_host ? validator_load_wait_ms : 0;
+}
 
 void PluginProcessor::getStateInformation(juce::MemoryBlock& dest)
 {

@@ -3,6 +3,7 @@
 #include "foundation/Logging.h"
 #include "foundation/Receiver.h"
 #include "foundation/ReleasePool.h"
+#include "state/StateLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -71,20 +72,30 @@ public:
     // Shares the ownership of the model; never empty between construction and destruction.
     virtual std::shared_ptr<Model> get_model() const = 0;
 
-    ReleasePool::Handle release_pool;
     // The per-user settings file; reloaded every second so that changes another instance wrote
-    // take effect here.
-    juce::PropertiesFile settings;
-    std::shared_ptr<VlmrUndoManager> undo_manager;
-    const int max_sub_block = sub_block_samples;
-    const int voice_count = num_voices;
-    std::shared_ptr<Playhead> playhead;
-    std::shared_ptr<UserMessage> user_message;
-    // The MIDI of the current sub-block, re-timed to its start; audio thread.
-    juce::MidiBuffer midi_sub_block;
+    // take effect here. Message thread.
+    juce::PropertiesFile& get_settings() noexcept { return settings; }
+    VlmrUndoManager& get_undo_manager() const noexcept { return *undo_manager; }
+    Playhead& get_playhead() const noexcept { return *playhead; }
+    const std::shared_ptr<UserMessage>& get_user_message() const noexcept { return user_message; }
+    int get_max_sub_block() const noexcept { return max_sub_block; }
+    int get_voice_count() const noexcept { return voice_count; }
+
     // The editor's height as last laid out, so that a reopened editor keeps its size; -1 none.
-    int editor_height = -1;
-    std::atomic<int> open_editors { 0 };
+    // Message thread.
+    int get_editor_height() const noexcept { return editor_height; }
+    void set_editor_height(int height) noexcept { editor_height = height; }
+    // Every editor counts itself in and out; any thread may read the count.
+    void editor_opened() noexcept { ++open_editors; }
+    void editor_closed() noexcept { --open_editors; }
+    int count_open_editors() const noexcept { return open_editors.load(); }
+
+    // How a state replacement that the host asks for runs, which the model hands to the state:
+    // the route of a load asked for off the message thread (any thread, at each such load) and
+    // the wait before every load.
+    LoadRoute off_thread_load_route() const noexcept;
+    int load_wait_ms() const noexcept;
+    static LoadRoute choose_off_thread_load_route(bool is_validator_host, int open_editors) noexcept;
 
 protected:
     // Runs after each settings reload.
@@ -93,6 +104,20 @@ protected:
 private:
     void timerCallback() override;
     void copy_sub_block_midi(const juce::MidiBuffer& midi, int start, int n) noexcept;
+
+    ReleasePool::Handle release_pool;
+    juce::PropertiesFile settings;
+    std::shared_ptr<VlmrUndoManager> undo_manager;
+    const int max_sub_block = sub_block_samples;
+    const int voice_count = num_voices;
+    std::shared_ptr<Playhead> playhead;
+    std::shared_ptr<UserMessage> user_message;
+    // The MIDI of the current sub-block, re-timed to its start; audio thread.
+    juce::MidiBuffer midi_sub_block;
+    int editor_height = -1;
+    std::atomic<int> open_editors { 0 };
+    // The validator host "pluginval", known by the framework's description of the host.
+    const bool is_validator_host;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -189,7 +189,7 @@ void VoskModel::schedule_auto_play(int n) noexcept
     int countdown = auto_play_countdown;
     if (countdown <= n)
     {
-        const int interval = auto_play_interval(sample_rate, processor->playhead->bpm.load());
+        const int interval = auto_play_interval(sample_rate, processor->get_playhead().bpm.load());
         const int at = juce::jmax(countdown, 0);
         if (interval > 0)
         {

@@ -23,10 +23,10 @@ public:
 
     juce::AudioProcessorEditor* create_ui() override;
     std::shared_ptr<Model> get_model() const override;
-
-    std::shared_ptr<VoskModel> model;
+    VoskModel& get_vosk_model() const noexcept { return *model; }
 
 private:
+    std::shared_ptr<VoskModel> model;
     const EditorFactory editor_factory;
 
     JUCE_DECLARE_NON_COPYABLE(VoskProcessor)

@@ -78,9 +78,9 @@ private:
 // owns (foundation/MessageThreadRelay.h). The relay only raises an atomic flag; a
 // message-thread timer hub collects the raised flags every 10 ms and runs each
 // relay's delivery, which reads the current value and emits the Signal there.
-// Several posts between two ticks give one emit with the latest value. The two
-// Signal<float> variants below hop through MessageManager::callAsync instead and
-// are for message-side callers that are not on the audio path.
+// Several posts between two ticks give one emit with the latest value. The
+// Signal<float> variant below hops through MessageManager::callAsync instead and
+// is for message-side callers that are not on the audio path.
 template <typename... Args>
 class Signal : public SignalBase
 {
@@ -135,28 +135,6 @@ public:
                 static_cast<Signal*>(signal)->emit(value);
         });
         return true;
-    }
-
-    // Signal<float> only. The slot runs fn on the message thread: at once when the
-    // emit is there, else through a posted call that is skipped if the receiver is
-    // gone by then.
-    void connect_on_message_thread(Receiver& receiver, std::function<void(float)> fn)
-    {
-        static_assert(is_float_signal, "connect_on_message_thread exists for Signal<float> only");
-        jassert(fn != nullptr);
-        juce::WeakReference<Receiver> weak_receiver(&receiver);
-        connect(receiver, [weak_receiver, fn = std::move(fn)](float value) {
-            if (juce::MessageManager::existsAndIsCurrentThread())
-            {
-                if (weak_receiver.get() != nullptr)
-                    fn(value);
-                return;
-            }
-            juce::MessageManager::callAsync([weak_receiver, fn, value] {
-                if (weak_receiver.get() != nullptr)
-                    fn(value);
-            });
-        });
     }
 
 private:

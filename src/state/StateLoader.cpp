@@ -41,15 +41,6 @@ void wait_from(juce::uint32 start_ms, int wait_ms)
 }
 } // namespace
 
-LoadRoute choose_load_route(bool on_message_thread, bool is_pluginval_host, int open_editors)
-{
-    if (on_message_thread)
-        return LoadRoute::in_place;
-    if (! is_pluginval_host || open_editors != 0)
-        return LoadRoute::post_to_message_thread;
-    return LoadRoute::in_place_holding_message_lock;
-}
-
 bool may_touch_message_thread_state()
 {
     const auto* message_manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -71,7 +62,9 @@ MessageThreadGuard::~MessageThreadGuard()
 //==============================================================================
 void TheState::set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep)
 {
-    auto route = choose_load_route(may_touch_message_thread_state(), is_pluginval_host, count_open_editors());
+    auto route = LoadRoute::in_place;
+    if (! may_touch_message_thread_state())
+        route = off_thread_load_route != nullptr ? off_thread_load_route() : LoadRoute::post_to_message_thread;
     if (route == LoadRoute::post_to_message_thread)
     {
         if (const auto loaded = post_state_load(tree, transaction_name, keep))
@@ -83,8 +76,8 @@ void TheState::set_plugin_state(juce::ValueTree tree, juce::String transaction_n
         route = LoadRoute::in_place_holding_message_lock;
     }
 
-    if (is_pluginval_host)
-        wait_from(juce::Time::getMillisecondCounter(), off_thread_wait_ms);
+    if (wait_before_load_ms > 0)
+        wait_from(juce::Time::getMillisecondCounter(), wait_before_load_ms);
 
     // Taken after the wait, so that the message thread is held up only by the load itself.
     std::optional<MessageThreadGuard> message_thread_guard;

@@ -6,17 +6,15 @@ namespace vlmr
 {
 
 // Where a state replacement runs. The host may restore a state from any thread, but the
-// state tree belongs to the message thread: an off-thread request is posted there, except
-// for the validator host without an open editor, which expects the state to have changed
-// when its call returns; that one runs on the calling thread under the message thread's lock.
+// state tree belongs to the message thread: a load there runs in place; a load asked for on
+// another thread is posted there, or runs on the calling thread under the message thread's
+// lock. Which of the two is the processor's choice, as it depends on the host and its editors.
 enum class LoadRoute
 {
     in_place,
     post_to_message_thread,
     in_place_holding_message_lock,
 };
-
-LoadRoute choose_load_route(bool on_message_thread, bool is_pluginval_host, int open_editors);
 
 // True on the message thread and on a thread that holds the message manager's lock, where
 // the state tree may be touched as on the message thread itself.

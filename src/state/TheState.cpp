@@ -85,7 +85,6 @@ TheState::TheState(juce::AudioProcessor* processor_, std::shared_ptr<LockWithCou
       parts_tree(make_state_node(StateIds::PARTS)),
       undo_manager(undo_manager_),
       default_state(StateIds::DEFAULT_STATE),
-      is_pluginval_host(juce::String(juce::PluginHostType().getHostDescription()) == "pluginval"),
       param_registry(std::move(param_registry_)),
       dirty_relay([this] { mark_dirty(); }),
       self_reference(this)
@@ -464,19 +463,14 @@ void TheState::set_user_message(std::shared_ptr<UserMessage> message_channel)
     user_message = std::move(message_channel);
 }
 
-void TheState::set_open_editors(const std::atomic<int>* counter)
+void TheState::set_off_thread_load_route(std::function<LoadRoute()> chooser)
 {
-    open_editors = counter;
+    off_thread_load_route = std::move(chooser);
 }
 
-void TheState::set_is_pluginval_host(bool value)
+void TheState::set_wait_before_load_ms(int milliseconds)
 {
-    is_pluginval_host = value;
-}
-
-void TheState::set_off_thread_wait_ms(int milliseconds)
-{
-    off_thread_wait_ms = milliseconds;
+    wait_before_load_ms = milliseconds;
 }
 
 void TheState::set_patch_writer(PatchByteWriter writer)
@@ -502,11 +496,6 @@ void TheState::post_user_error(const juce::String& text) const
 {
     if (user_message != nullptr)
         user_message->post_error(text);
-}
-
-int TheState::count_open_editors() const
-{
-    return open_editors != nullptr ? open_editors->load() : 0;
 }
 
 } // namespace vlmr

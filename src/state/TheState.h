@@ -7,11 +7,11 @@
 #include "foundation/Signal.h"
 #include "state/HostChangeNotice.h"
 #include "state/PatchFile.h"
+#include "state/StateLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -134,14 +134,13 @@ public:
     // Settles the unsaved-changes flag once the parts' reactions to a load are over.
     void finish_state_load(bool property_refused);
 
-    // Wiring by the model: the channel for user texts and the processor's count of open
-    // editors, which decides how an off-thread load runs.
+    // Wiring by the model: the channel for user texts.
     void set_user_message(std::shared_ptr<UserMessage> channel);
-    void set_open_editors(const std::atomic<int>* counter);
-    // The host is identified at construction; tests and late identification override it.
-    void set_is_pluginval_host(bool value);
-    // How long the validator host's off-thread load waits before it runs.
-    void set_off_thread_wait_ms(int milliseconds);
+    // The host's wishes, which the processor knows: where a load asked for off the message
+    // thread runs (asked at each such load, on its thread; without a chooser it is posted) and
+    // how long every load waits before it starts (0 by default).
+    void set_off_thread_load_route(std::function<LoadRoute()> chooser);
+    void set_wait_before_load_ms(int milliseconds);
     void set_patch_writer(PatchByteWriter writer);
     // Wiring by the processor: how the host hears that the state changed where no automatable
     // parameter shows it (parts, patch name, non-automatable parameters, a loaded patch, undo
@@ -192,7 +191,6 @@ private:
     // Every registered listener, whatever its filter.
     void notify_all(const std::function<void(Listener&)>& call);
     void post_user_error(const juce::String& text) const;
-    int count_open_editors() const;
 
     std::shared_ptr<LockWithCounter> lock;
     juce::AudioProcessorValueTreeState* host_state;
@@ -201,7 +199,6 @@ private:
     juce::ValueTree default_state;
     juce::Array<Listener*> listeners;
     std::map<juce::String, Part*> parts_by_type;
-    bool is_pluginval_host;
     std::shared_ptr<ParamRegistry> param_registry;
     bool _any_property_not_updated = false;
     bool loading = false;
@@ -209,8 +206,8 @@ private:
     MessageThreadRelay dirty_relay;
     HostChangeNotice host_change_notice;
     std::shared_ptr<UserMessage> user_message;
-    const std::atomic<int>* open_editors = nullptr;
-    int off_thread_wait_ms = 1000;
+    std::function<LoadRoute()> off_thread_load_route;
+    int wait_before_load_ms = 0;
     PatchByteWriter patch_writer = write_bytes_durably;
     // Made at construction on the message thread, so that no other thread creates the
     // shared weak-reference record first.

@@ -30,6 +30,31 @@ void VlmrUndoManager::end_transaction()
     _on_flush.emit();
 }
 
+bool VlmrUndoManager::undo_step()
+{
+    const LockWithCounter::ScopedLock guard(*state_lock);
+    if (! canUndo())
+        return false;
+    log("undo: " + getUndoDescription());
+    return undo();
+}
+
+bool VlmrUndoManager::redo_step()
+{
+    const LockWithCounter::ScopedLock guard(*state_lock);
+    if (! canRedo())
+        return false;
+    log("redo: " + getRedoDescription());
+    return redo();
+}
+
+void VlmrUndoManager::set_state_lock(std::shared_ptr<LockWithCounter> lock)
+{
+    jassert(lock != nullptr);
+    if (lock != nullptr)
+        state_lock = std::move(lock);
+}
+
 void VlmrUndoManager::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     _on_action.emit();

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "foundation/LockWithCounter.h"
 #include "foundation/Logging.h"
 #include "foundation/Signal.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace vlmr
 {
 
 // The instance's one undo history: the framework's manager plus named, logged
 // transactions and a signal for every change of the history.
-// Message thread only; the framework's manager has no lock of its own.
+// Message thread only; the framework's manager has no lock of its own. undo_step and redo_step
+// hold the state lock, so that a host saving on its own thread never copies a half-undone state.
 class VlmrUndoManager : public juce::UndoManager, public juce::ChangeListener, public Logging
 {
 public:
@@ -26,6 +30,13 @@ public:
     // ends at the next begin.
     void end_transaction();
 
+    // Undoes or redoes the newest step under the state lock and logs its name; false when there
+    // is none.
+    bool undo_step();
+    bool redo_step();
+    // The lock that state saving and loading take; set by the owner of the state.
+    void set_state_lock(std::shared_ptr<LockWithCounter> lock);
+
     // The framework's change message (after actions, undo, redo, clearing), coalesced.
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
@@ -37,6 +48,9 @@ public:
     Signal<> _on_flush { "VlmrUndoManager::_on_flush" };
 
 private:
+    // A lock of its own until the owner of the state shares the state's.
+    std::shared_ptr<LockWithCounter> state_lock = std::make_shared<LockWithCounter>();
+
     JUCE_DECLARE_NON_COPYABLE(VlmrUndoManager)
 };
 

@@ -10,37 +10,19 @@ FloatValueSyncer::FloatValueSyncer(std::shared_ptr<FloatValue> value_to_sync, Vl
       undo(undo_manager)
 {
     jassert(value != nullptr);
-    // The wrapper posts host-thread changes, each with its own value, and skips them once this
-    // syncer is gone; so every change arrives here on the message thread, in order.
-    value->_on_value01_changed.connect_on_message_thread(*this, [this](float v) { on_value01_changed(v); });
+    value->_on_value01_changed.connect(*this, [this](float v) { on_value01_changed(v); });
 }
 
 FloatValueSyncer::~FloatValueSyncer()
 {
     unlink_all();
-    cancelPendingUpdate();
 }
 
 void FloatValueSyncer::on_value01_changed(float value01)
 {
-    pending.exchange(value01);
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        // An update still queued carries an older value; this one supersedes it.
-        cancelPendingUpdate();
-        handleAsyncUpdate();
-        return;
-    }
-    // A call that still arrives on another thread goes through the updater; several such
-    // calls before delivery give one emit of the latest value.
-    triggerAsyncUpdate();
-}
-
-void FloatValueSyncer::handleAsyncUpdate()
-{
     const auto& range = value->get_range();
-    const float value01 = juce::jlimit(0.0f, 1.0f, pending.load());
-    _on_float_value_changed.emit(range.snapToLegalValue(range.convertFrom0to1(value01)));
+    const float clamped = juce::jlimit(0.0f, 1.0f, value01);
+    _on_float_value_changed.emit(range.snapToLegalValue(range.convertFrom0to1(clamped)));
 }
 
 void FloatValueSyncer::begin_gesture()

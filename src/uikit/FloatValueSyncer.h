@@ -3,9 +3,8 @@
 #include "foundation/Receiver.h"
 #include "foundation/Signal.h"
 
-#include <juce_events/juce_events.h>
+#include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <memory>
 
 namespace vlmr
@@ -17,9 +16,10 @@ class VlmrUndoManager;
 // as real (range) values and wraps widget edits into one undo transaction and one host gesture.
 // The value is the single source of truth: an edit writes it, and the widget follows what comes
 // back through _on_float_value_changed, the same path as automation, undo and patch loads.
-// Threads: `pending` is the only field written off the message thread (atomic); everything else,
-// the signal included, belongs to the message thread.
-class FloatValueSyncer : public juce::AsyncUpdater, public Receiver
+// Threads: message thread only. Values announce their changes there alone (a host parameter
+// changed on another thread hands the change over through its relay), so no change needs a
+// further hop here.
+class FloatValueSyncer : public Receiver
 {
 public:
     // undo may be null: edits are then made without a transaction.
@@ -34,8 +34,6 @@ public:
 
     FloatValue& get_value() const noexcept { return *value; }
 
-    void handleAsyncUpdate() override;
-
     // The value in the parameter's real units. Message thread only.
     Signal<float> _on_float_value_changed { "FloatValueSyncer::_on_float_value_changed" };
 
@@ -45,7 +43,6 @@ private:
     // Shared, so a bound value lives at least as long as the widget's syncer.
     const std::shared_ptr<FloatValue> value;
     VlmrUndoManager* const undo;
-    std::atomic<float> pending { 0.0f };
 
     JUCE_DECLARE_NON_COPYABLE(FloatValueSyncer)
 };

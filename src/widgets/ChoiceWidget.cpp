@@ -30,7 +30,7 @@ void ChoiceWidget::bind(std::shared_ptr<PluginParam> new_param, VlmrUndoManager*
 {
     param = std::move(new_param);
     syncer = std::make_shared<FloatValueSyncer>(param->value, undo);
-    syncer->_on_float_value_changed.connect_on_message_thread(*this, [this](float) { repaint(); });
+    syncer->_on_float_value_changed.connect(*this, [this](float) { repaint(); });
     repaint();
 }
 

@@ -53,7 +53,7 @@ protected:
     }
 
     VoskProcessor processor;
-    std::unique_ptr<VoskUi> editor = std::make_unique<VoskUi>(processor);
+    std::unique_ptr<VoskUi> editor = std::make_unique<VoskUi>(EngineSurface(processor));
     int repaints = 0;
     int painted = 0;
     juce::Rectangle<int> asked;
@@ -75,7 +75,7 @@ TEST_F(EditorIdleRepaint, AnIdleEditorAsksOnlyForTheRootLayoutsWholeRepaintOnceI
 
 TEST_F(EditorIdleRepaint, AHostAutomationIsRepaintedWithinTwoTicks)
 {
-    auto& gain = *processor.model->param_registry->get_param("wave_1_gain")->value;
+    auto& gain = *processor.get_vosk_model().param_registry->get_param("wave_1_gain")->value;
     gain.set_value01(gain.get_value01() > 0.5f ? 0.25f : 0.75f);
     EXPECT_GT(repaints_over(2), 0);
 }

@@ -51,7 +51,7 @@ protected:
     }
 
     VoskProcessor processor;
-    VoskUi editor { processor };
+    VoskUi editor { EngineSurface(processor) };
     FileExistsDialog dialog { editor };
     const juce::File folder =
         juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("User Patches");

@@ -38,7 +38,7 @@ protected:
 
     test::LogWatch log;
     VoskProcessor processor;
-    VoskUi ui { processor };
+    VoskUi ui { EngineSurface(processor) };
     UiKit& editor = ui.get_kit();
     UiKit dialog { "FileExistsDialog" };
     LayoutReader& reader = ui.get_layout_reader();
@@ -116,7 +116,7 @@ TEST_F(LayoutDefinitionTest, GivesTheWidgetsTheirAttributesWithTheMacrosExpanded
 
     auto* patch_name = editor.get_as<TextLabel>("patch_name");
     // The editor replaces the text's filler by the patch name.
-    EXPECT_EQ(patch_name->text, processor.model->the_state->get_patch_name());
+    EXPECT_EQ(patch_name->text, processor.get_vosk_model().the_state->get_patch_name());
     EXPECT_FLOAT_EQ(patch_name->h_just, -1.0f);
     EXPECT_EQ(patch_name->edit_frame_clr.name, "bright_green");
     EXPECT_TRUE(patch_name->isEditableOnSingleClick());

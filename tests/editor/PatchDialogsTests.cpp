@@ -41,8 +41,8 @@ protected:
     }
 
     TheState& state() { return *processor.get_model()->the_state; }
-    juce::String error_line() const { return processor.user_message->get_impl()->get_error_text(); }
-    juce::String info_line() const { return processor.user_message->get_impl()->get_info_text(); }
+    juce::String error_line() const { return processor.get_user_message()->get_impl()->get_error_text(); }
+    juce::String info_line() const { return processor.get_user_message()->get_impl()->get_info_text(); }
 
     juce::File saved_patch(const juce::String& name)
     {
@@ -61,8 +61,7 @@ protected:
     HeldChooser chooser;
     std::optional<HeldPrompt> prompt;
     std::unique_ptr<PatchDialogs> dialogs = std::make_unique<PatchDialogs>(
-        state(), surface, *processor.user_message, processor, chooser,
-        [this](const juce::File& existing, std::function<void(const juce::File&)> write) {
+        surface, processor, chooser, [this](const juce::File& existing, std::function<void(const juce::File&)> write) {
             prompt = HeldPrompt { existing, std::move(write) };
         });
 };

@@ -21,10 +21,12 @@ namespace
 {
 // The shell with only its root layout, as the product editor sets it up, without a layout build:
 // the size rules depend on nothing else.
-class BareShell : public PluginUi
+class BareShell : private EngineSurfaceHolder, public PluginUi
 {
 public:
-    explicit BareShell(PluginProcessor& edited, float aspect = 1.4f) : PluginUi(edited)
+    explicit BareShell(VoskProcessor& edited, float aspect = 1.4f)
+        : EngineSurfaceHolder(EngineSurface(edited)),
+          PluginUi(engine)
     {
         get_kit().aspect_ratio = aspect;
         register_widget("ogl_master", new OGL_Layout(this, opengl_disabled, get_channel()), true);
@@ -41,7 +43,7 @@ class ShellTest : public testing::Test
 protected:
     void TearDown() override
     {
-        auto& settings = processor.settings;
+        auto& settings = processor.get_settings();
         for (const auto& key : { SettingsKeys::DEFAULT_UI_SCALE, SettingsKeys::IGNORE_STORED_UI_SIZE,
                                  SettingsKeys::REMEMBER_UI_DIMENSIONS, SettingsKeys::DISABLE_OPEN_GL })
             settings.removeValue(key);
@@ -65,11 +67,11 @@ class FirstSize : public ShellTest, public testing::WithParamInterface<ScaleCase
 TEST_P(FirstSize, FollowsTheStoredScaleClampedToAQuarterToFourfold)
 {
     if (GetParam().stored_scale != nullptr)
-        processor.settings.setValue(SettingsKeys::DEFAULT_UI_SCALE, GetParam().stored_scale);
+        processor.get_settings().setValue(SettingsKeys::DEFAULT_UI_SCALE, GetParam().stored_scale);
     BareShell editor(processor);
     EXPECT_EQ(editor.getWidth(), GetParam().width);
     EXPECT_EQ(editor.getHeight(), GetParam().height);
-    EXPECT_EQ(processor.editor_height, GetParam().height);
+    EXPECT_EQ(processor.get_editor_height(), GetParam().height);
     EXPECT_TRUE(editor.is_initial_size_applied());
 }
 
@@ -85,13 +87,13 @@ TEST_F(ShellTest, ReopenedEditorKeepsTheInstancesLastHeightUnlessTheStoredSizeIs
         BareShell first(processor);
         first.setSize(980, 700);
     }
-    EXPECT_EQ(processor.editor_height, 700);
+    EXPECT_EQ(processor.get_editor_height(), 700);
     {
         BareShell reopened(processor);
         EXPECT_EQ(reopened.getBounds().getWidth(), 980);
         EXPECT_EQ(reopened.getHeight(), 700);
     }
-    processor.settings.setValue(SettingsKeys::IGNORE_STORED_UI_SIZE, true);
+    processor.get_settings().setValue(SettingsKeys::IGNORE_STORED_UI_SIZE, true);
     BareShell ignoring(processor);
     EXPECT_EQ(ignoring.getWidth(), 1120);
     EXPECT_EQ(ignoring.getHeight(), 800);
@@ -134,7 +136,7 @@ TEST_F(ShellTest, AnySizeTheHostSetsLaysTheLayoutOutCentredAtItsOwnAspect)
     {
         editor.setSize(c.width, c.height);
         EXPECT_EQ(master->getBounds(), c.content) << c.width << " x " << c.height;
-        EXPECT_EQ(processor.editor_height, c.content.getHeight());
+        EXPECT_EQ(processor.get_editor_height(), c.content.getHeight());
     }
     BareShell reopened(processor);
     EXPECT_EQ(reopened.getWidth(), 700);
@@ -169,14 +171,14 @@ TEST_F(ShellTest, RemembersTheScaleOnlyWhenAskedAndNeverTheFirstSize)
     {
         BareShell editor(processor);
         editor.setSize(980, 700);
-        EXPECT_FALSE(processor.settings.containsKey(SettingsKeys::DEFAULT_UI_SCALE));
+        EXPECT_FALSE(processor.get_settings().containsKey(SettingsKeys::DEFAULT_UI_SCALE));
     }
-    processor.settings.setValue(SettingsKeys::REMEMBER_UI_DIMENSIONS, true);
-    processor.settings.setValue(SettingsKeys::IGNORE_STORED_UI_SIZE, true);
+    processor.get_settings().setValue(SettingsKeys::REMEMBER_UI_DIMENSIONS, true);
+    processor.get_settings().setValue(SettingsKeys::IGNORE_STORED_UI_SIZE, true);
     BareShell editor(processor);
-    EXPECT_FALSE(processor.settings.containsKey(SettingsKeys::DEFAULT_UI_SCALE));
+    EXPECT_FALSE(processor.get_settings().containsKey(SettingsKeys::DEFAULT_UI_SCALE));
     editor.setSize(840, 600);
-    EXPECT_DOUBLE_EQ(processor.settings.getDoubleValue(SettingsKeys::DEFAULT_UI_SCALE), 0.75);
+    EXPECT_DOUBLE_EQ(processor.get_settings().getDoubleValue(SettingsKeys::DEFAULT_UI_SCALE), 0.75);
     // Written at once, so other instances see it at their next reload.
     juce::PropertiesFile reread(settings_file_location(), settings_file_options());
     EXPECT_DOUBLE_EQ(reread.getDoubleValue(SettingsKeys::DEFAULT_UI_SCALE), 0.75);
@@ -189,17 +191,17 @@ TEST_F(ShellTest, EditorsOfTwoInstancesShareOneLookAndFeelUntilTheLastCloses)
     auto second = std::make_unique<BareShell>(other);
     auto* shared = &juce::LookAndFeel::getDefaultLookAndFeel();
     ASSERT_NE(dynamic_cast<LookAndFeel*>(shared), nullptr);
-    EXPECT_EQ(processor.open_editors.load(), 1);
-    EXPECT_EQ(other.open_editors.load(), 1);
+    EXPECT_EQ(processor.count_open_editors(), 1);
+    EXPECT_EQ(other.count_open_editors(), 1);
 
     first.reset();
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), shared);
     EXPECT_EQ(&second->getLookAndFeel(), shared);
-    EXPECT_EQ(processor.open_editors.load(), 0);
+    EXPECT_EQ(processor.count_open_editors(), 0);
 
     second.reset();
     EXPECT_EQ(dynamic_cast<LookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
-    EXPECT_EQ(other.open_editors.load(), 0);
+    EXPECT_EQ(other.count_open_editors(), 0);
 }
 
 TEST_F(ShellTest, InstallsTheEmbeddedFontAsTheDefaultSansSerifTypeface)
@@ -224,7 +226,7 @@ TEST_F(ShellTest, WithOpenGlDisabledByDefaultOnlyTheDisabledLineIsLogged)
 
 TEST_F(ShellTest, WithOpenGlEnabledAContextIsAttachedAndDetachedBeforeTheComponentsGo)
 {
-    processor.settings.setValue(SettingsKeys::DISABLE_OPEN_GL, false);
+    processor.get_settings().setValue(SettingsKeys::DISABLE_OPEN_GL, false);
     {
         BareShell editor(processor);
         EXPECT_FALSE(editor.opengl_disabled);
@@ -243,8 +245,8 @@ TEST_F(ShellTest, MessagesReachTheLogAndTheMessageLine)
     BareShell editor(processor);
     Receiver seen;
     std::vector<UserMessage::Msg> posted;
-    processor.user_message->get_impl()->_on_message.connect(seen,
-                                                            [&posted](UserMessage::Msg m) { posted.push_back(m); });
+    processor.get_user_message()->get_impl()->_on_message.connect(
+        seen, [&posted](UserMessage::Msg m) { posted.push_back(m); });
     editor.show_error_message("disk full");
     editor.show_info_message("saved it");
     const auto text = log.text();

@@ -332,7 +332,7 @@ TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorI
         seams.chooser = std::move(held);
         seams.launcher = std::make_unique<NoLauncher>();
         seams.drag = std::make_unique<NoDrag>();
-        return new VoskUi(processor, std::move(seams));
+        return new VoskUi(EngineSurface(processor), std::move(seams));
     });
     const std::unique_ptr<juce::AudioProcessorEditor> opened(session.rig.processor->createEditorIfNeeded());
     auto* editor = dynamic_cast<VoskUi*>(opened.get());

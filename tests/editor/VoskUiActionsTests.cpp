@@ -87,13 +87,13 @@ protected:
         seams.chooser = std::make_unique<NoChooser>();
         seams.launcher = std::make_unique<RecordingLauncher>(opened);
         seams.drag = std::make_unique<RecordingDrag>(dragged);
-        editor = std::make_unique<VoskUi>(*rig.processor, std::move(seams));
+        editor = std::make_unique<VoskUi>(EngineSurface(*rig.processor), std::move(seams));
     }
     ~VoskUiActionsTest() override
     {
         editor.reset();
-        rig.processor->settings.removeValue(SettingsKeys::SHOW_TOOLTIPS);
-        rig.processor->settings.saveIfNeeded();
+        rig.processor->get_settings().removeValue(SettingsKeys::SHOW_TOOLTIPS);
+        rig.processor->get_settings().saveIfNeeded();
         user_patches_dir().deleteRecursively();
         rendered_kicks_dir().deleteRecursively();
     }
@@ -119,7 +119,7 @@ protected:
         bpm.get_observer().mouseUp(event_at(c, { 5, 5 }, { 5, 5 + dy }));
     }
     EngineSurface& engine() { return surface; }
-    VlmrUndoManager& undo() { return *rig.processor->undo_manager; }
+    VlmrUndoManager& undo() { return rig.processor->get_undo_manager(); }
     bool enabled(const char* id) { return widget(id).get_component().isEnabled(); }
 
     test::InstanceRig rig;
@@ -210,9 +210,9 @@ TEST_F(VoskUiActionsTest, SwitchesWriteTheirSettingsAndFlags)
     auto* tooltips = editor->get_kit().get_as<TextToggleButton>("tooltips_on");
     tooltips->setToggleState(true, juce::sendNotificationSync);
     tooltips->setToggleState(false, juce::sendNotificationSync);
-    EXPECT_FALSE(rig.processor->settings.getBoolValue(SettingsKeys::SHOW_TOOLTIPS, true));
+    EXPECT_FALSE(rig.processor->get_settings().getBoolValue(SettingsKeys::SHOW_TOOLTIPS, true));
     // Written at once, not at the next save of the settings.
-    EXPECT_FALSE(rig.processor->settings.needsToBeSaved());
+    EXPECT_FALSE(rig.processor->get_settings().needsToBeSaved());
 
     editor->get_kit().get_as<TextToggleButton>("auto_play")->setToggleState(true, juce::sendNotificationSync);
     EXPECT_TRUE(engine().is_auto_playing());
@@ -276,7 +276,7 @@ TEST_F(VoskUiActionsTest, APackDroppedOnTheEditorInstallsTheFirstPathAndSaysWhic
     EXPECT_FALSE(VoskUi::is_pack_drag({ folder.getChildFile("Lowend.wav").getFullPathName() }));
 
     editor->drop_pack_files(dropped);
-    EXPECT_EQ(rig.processor->user_message->get_impl()->get_info_text(), "Installed pack Lowend");
+    EXPECT_EQ(rig.processor->get_user_message()->get_impl()->get_info_text(), "Installed pack Lowend");
     EXPECT_TRUE(packs_dir().getChildFile("Lowend/Patches/Deep.Brimvale").existsAsFile());
     EXPECT_FALSE(packs_dir().getChildFile("Other").exists());
     packs_dir().deleteRecursively();

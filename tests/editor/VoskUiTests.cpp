@@ -80,27 +80,27 @@ class VoskUiTest : public testing::Test
 protected:
     void TearDown() override
     {
-        processor.settings.removeValue(SettingsKeys::RECENTLY_USED_WAV_DIRS);
-        processor.settings.removeValue(SettingsKeys::SHOW_TOOLTIPS);
-        processor.settings.saveIfNeeded();
+        processor.get_settings().removeValue(SettingsKeys::RECENTLY_USED_WAV_DIRS);
+        processor.get_settings().removeValue(SettingsKeys::SHOW_TOOLTIPS);
+        processor.get_settings().saveIfNeeded();
         folder.deleteRecursively();
     }
 
-    std::unique_ptr<VoskUi> open() { return std::make_unique<VoskUi>(processor); }
+    std::unique_ptr<VoskUi> open() { return std::make_unique<VoskUi>(EngineSurface(processor)); }
 
-    FloatValue& mute(int part) { return *processor.model->get_mute_param(part - 1)->value; }
-    FloatValue& solo(int part) { return *processor.model->get_solo_param(part - 1)->value; }
-    WaveState& wave(int part) { return *processor.model->get_wave_part(part - 1); }
+    FloatValue& mute(int part) { return *processor.get_vosk_model().get_mute_param(part - 1)->value; }
+    FloatValue& solo(int part) { return *processor.get_vosk_model().get_solo_param(part - 1)->value; }
+    WaveState& wave(int part) { return *processor.get_vosk_model().get_wave_part(part - 1); }
     static bool is_on(FloatValue& v) { return v.get_value01() > 0.5f; }
 
     // A host edit: one gesture and one undo step, as a slider or switch makes it.
     void host_edit(FloatValue& value, float value01)
     {
-        processor.undo_manager->begin_transaction(value.undo_name);
+        processor.get_undo_manager().begin_transaction(value.undo_name);
         value.begin_gesture();
         value.set_value01_undoable(value01);
         value.end_gesture();
-        processor.undo_manager->end_transaction();
+        processor.get_undo_manager().end_transaction();
     }
 
     static juce::File make_folder()
@@ -213,7 +213,7 @@ TEST_F(VoskUiTest, ThePatchNameFieldFollowsTheState)
 {
     auto editor = open();
     auto* name = editor->get_kit().get_as<TextLabel>("patch_name");
-    auto& state = *processor.model->the_state;
+    auto& state = *processor.get_vosk_model().the_state;
     EXPECT_EQ(name->text, state.get_patch_name());
     state.set_patch_name("Deep Sub", true);
     EXPECT_EQ(name->text, "Deep Sub");
@@ -270,7 +270,7 @@ TEST_F(VoskUiTest, APlainSoloClickEndsTheOtherSolosInTheClicksOwnUndoStep)
     for (auto id : { "wv1_mute", "wv2_mute", "wv3_mute" })
         EXPECT_EQ(colour_of(*editor, id, "on_clr"), "shade5");
 
-    auto& undo = *processor.undo_manager;
+    auto& undo = processor.get_undo_manager();
     EXPECT_EQ(undo.getUndoDescription(), solo(3).undo_name);
     undo.undo();
     EXPECT_TRUE(is_on(solo(1)));
@@ -310,11 +310,9 @@ TEST_F(VoskUiTest, HostThreadSoloChangesRecolourOnTheMessageThread)
 {
     auto editor = open();
     const test::LogWatch log;
-    // A host loading a state on its own thread changes the value and notifies from there.
-    std::thread host([this] {
-        solo(3).set_value01(1.0f);
-        solo(3)._on_value01_changed.emit(1.0f);
-    });
+    // A host loading a state on its own thread changes the value there; the editor shows it from
+    // the message thread.
+    std::thread host([this] { solo(3).set_value01(1.0f); });
     host.join();
     EXPECT_TRUE(test::pump_until([&] { return colour_of(*editor, "clr_line_1", "back_clr") == "shade4"; }));
     EXPECT_FALSE(log.text().contains("outside MT"));
@@ -345,7 +343,7 @@ TEST_F(VoskUiTest, MuteChangesThatNobodyAnnouncedShowAtTheNextTick)
     EXPECT_FALSE(kit.get_as<TextToggleButton>("wv1_solo")->getToggleState());
     EXPECT_FALSE(is_on(mute(1)));
     EXPECT_TRUE(is_on(solo(3)));
-    EXPECT_FALSE(processor.undo_manager->canUndo());
+    EXPECT_FALSE(processor.get_undo_manager().canUndo());
 }
 
 // The tooltip line, as the pointer resting on each mute and solo switch shows it: the text says
@@ -358,7 +356,7 @@ TEST_F(VoskUiTest, TheMuteAndSoloTooltipsSayWhatAClickDoes)
     pointer.component_under_mouse = [&hovered] { return hovered; };
     pointer.any_button_down = [] { return false; };
     pointer.is_foreground = [](const juce::Component&) { return true; };
-    ToolTipWidget line(nullptr, processor.settings, pointer);
+    ToolTipWidget line(nullptr, processor.get_settings(), pointer);
     editor->addChildComponent(line);
     const char* names[] = { "TRANSIENT", "BODY", "TAIL" };
     for (int part = 1; part <= VoskUi::num_parts; ++part)
@@ -425,7 +423,7 @@ TEST_F(VoskUiTest, SourceLabelsShowTheFileNameAndDimAMissingFile)
     auto* label = editor->get_kit().get_as<TextLabel>("wave_1_src");
     EXPECT_EQ(label->text, "Deep Kick.v2");
     EXPECT_EQ(label->text_clr.name, "text_normal");
-    EXPECT_EQ(processor.settings.getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS),
+    EXPECT_EQ(processor.get_settings().getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS),
               kick.getParentDirectory().getFullPathName());
 
     kick.deleteFile();
@@ -445,7 +443,7 @@ TEST_F(VoskUiTest, SourcesStoredByOtherSystemsShowTheirPlainName)
         EXPECT_EQ(label->text, shown) << stored;
         EXPECT_EQ(label->text_clr.name, "shade4") << stored;
     }
-    EXPECT_TRUE(processor.settings.getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS).isEmpty());
+    EXPECT_TRUE(processor.get_settings().getValue(SettingsKeys::RECENTLY_USED_WAV_DIRS).isEmpty());
 }
 
 TEST_F(VoskUiTest, CopyReloadsTheSourcePartsFileAndAMissingFileChangesNothing)
@@ -511,7 +509,7 @@ TEST_F(VoskUiTest, ADroppedSampleLoadsInOneUndoStepAndOtherDropsChangeNothing)
     EXPECT_EQ(wave(2).get_file_path(), before);
     part->filesDropped({ kick.getFullPathName() }, 1, 1);
     EXPECT_EQ(wave(2).get_file_path(), kick.getFullPathName());
-    processor.undo_manager->undo();
+    processor.get_undo_manager().undo();
     EXPECT_EQ(wave(2).get_file_path(), before);
 }
 
@@ -523,12 +521,12 @@ TEST_F(VoskUiTest, TheTickShowsTempoSaveStatePitchAndTheTooltipSetting)
     for (auto [bpm, shown] :
          { std::pair { 90.5, "91" }, { 90.4, "90" }, { 95.0, "95" }, { 1e12, "2147483647" }, { 96.0, "96" } })
     {
-        processor.playhead->set_bpm(bpm);
+        processor.get_playhead().set_bpm(bpm);
         editor->on_timer();
         EXPECT_EQ(kit.get_as<TextLabel>("bpm_value")->text, shown) << bpm;
     }
 
-    auto& state = *processor.model->the_state;
+    auto& state = *processor.get_vosk_model().the_state;
     state.set_dirty(true);
     editor->on_timer();
     EXPECT_EQ(kit.get_as<TextActionButton>("save_patch")->text_clr.name, "dialog_red");
@@ -543,10 +541,10 @@ TEST_F(VoskUiTest, TheTickShowsTempoSaveStatePitchAndTheTooltipSetting)
     int notified = 0;
     Receiver counter;
     tooltips_on->on_new_state.connect(counter, [&notified](bool) { ++notified; });
-    processor.settings.setValue(SettingsKeys::SHOW_TOOLTIPS, false);
+    processor.get_settings().setValue(SettingsKeys::SHOW_TOOLTIPS, false);
     editor->on_timer();
     EXPECT_FALSE(tooltips_on->getToggleState());
-    processor.settings.setValue(SettingsKeys::SHOW_TOOLTIPS, true);
+    processor.get_settings().setValue(SettingsKeys::SHOW_TOOLTIPS, true);
     editor->on_timer();
     EXPECT_TRUE(tooltips_on->getToggleState());
     EXPECT_EQ(notified, 0);

@@ -35,12 +35,12 @@ protected:
         set("fade_2_length", 0.0f);
         set("fade_out_center", 4.0f);
         set("fade_out_length", 0.0f);
-        display = std::make_unique<WaveDisplay>(nullptr, surface, params(), undo());
+        display = std::make_unique<WaveDisplay>(nullptr, surface);
         display->setBounds(0, 0, 501, 200);
     }
 
     ParamRegistry& params() { return *rig.model().param_registry; }
-    VlmrUndoManager* undo() { return rig.processor->undo_manager.get(); }
+    VlmrUndoManager* undo() { return &rig.processor->get_undo_manager(); }
     float value(const char* id) { return params().get_param(id)->get_value(); }
 
     void set(const char* id, float real_value)

@@ -76,16 +76,16 @@ protected:
         ASSERT_TRUE(write_wav_file(samples, file, 48000.0).isEmpty());
     }
 
-    juce::PropertiesFile& settings() { return rig.processor->settings; }
+    juce::PropertiesFile& settings() { return rig.processor->get_settings(); }
     WaveState& wave(int part) { return *surface.wave_part(part); }
     juce::String source(int part) { return wave(part).get_source_path(); }
     ParamRegistry& params() { return *rig.model().param_registry; }
-    VlmrUndoManager& undo() { return *rig.processor->undo_manager; }
+    VlmrUndoManager& undo() { return rig.processor->get_undo_manager(); }
 
     test::InstanceRig rig;
     EngineSurface surface { *rig.processor };
     FixedChooser chooser;
-    WaveSourceBrowser browser { surface, params(), undo(), settings(), chooser };
+    WaveSourceBrowser browser { surface, chooser };
     juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("wave sources");
 };
 

@@ -60,7 +60,7 @@ TEST(EngineSurface, TempoAndAutoPlayReachTheAudioSide)
     EngineSurface surface(*rig.processor);
     surface.set_tempo_bpm(93.0);
     surface.set_auto_play(true);
-    EXPECT_EQ(rig.processor->playhead->bpm.load(), 93.0);
+    EXPECT_EQ(rig.processor->get_playhead().bpm.load(), 93.0);
     EXPECT_TRUE(rig.model().is_auto_playing());
     EXPECT_EQ(surface.tempo_bpm(), 93.0);
     EXPECT_EQ(surface.peak_meter().get_level01(), 0.0f);

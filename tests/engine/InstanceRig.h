@@ -26,7 +26,7 @@ struct InstanceRig
             prepare(rate);
     }
 
-    VoskModel& model() { return *processor->model; }
+    VoskModel& model() { return processor->get_vosk_model(); }
 
     void prepare(double rate)
     {

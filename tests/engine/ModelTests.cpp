@@ -184,14 +184,14 @@ TEST(VoskModel, AutoPlayWithoutTempoPlaysNothingNewButDeliversItsPendingNoteOff)
     auto* voice = model.get_synth()->voice_list[0];
     ASSERT_EQ(voice->state.load(), Voice::playing);
 
-    rig.processor->playhead->set_follow_host_tempo(false);
-    rig.processor->playhead->set_bpm(0.0);
+    rig.processor->get_playhead().set_follow_host_tempo(false);
+    rig.processor->get_playhead().set_bpm(0.0);
     rig.play(48000);
     EXPECT_EQ(voice->state.load(), Voice::released); // the note-off at 1000 arrived
     EXPECT_EQ(model.get_synth()->active_voice_count.load(), 1);
 
     // Once there is a tempo, the due note comes at the next sub-block.
-    rig.processor->playhead->set_bpm(120.0);
+    rig.processor->get_playhead().set_bpm(120.0);
     rig.play(256);
     EXPECT_EQ(model.get_synth()->voice_list[1]->state.load(), Voice::playing);
 }

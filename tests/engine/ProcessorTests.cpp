@@ -173,8 +173,22 @@ TEST(PluginProcessor, AnEmptyBlockSkipsTheModelButUpdatesThePlayheadAndClearsMid
     processor.processBlock(empty, midi);
     EXPECT_TRUE(processor.model->calls.empty());
     EXPECT_TRUE(midi.isEmpty());
-    EXPECT_EQ(processor.playhead->bpm.load(), 90.0);
+    EXPECT_EQ(processor.get_playhead().bpm.load(), 90.0);
     processor.setPlayHead(nullptr);
+}
+
+TEST(PluginProcessor, OnlyTheValidatorWithoutEditorLoadsOnItsOwnThread)
+{
+    EXPECT_EQ(PluginProcessor::choose_off_thread_load_route(false, 0), LoadRoute::post_to_message_thread);
+    EXPECT_EQ(PluginProcessor::choose_off_thread_load_route(true, 1), LoadRoute::post_to_message_thread);
+    EXPECT_EQ(PluginProcessor::choose_off_thread_load_route(true, 0), LoadRoute::in_place_holding_message_lock);
+}
+
+TEST(PluginProcessor, AnOrdinaryHostsLoadsAreNeitherHeldOnItsThreadNorDelayed)
+{
+    SpyProcessor processor;
+    EXPECT_EQ(processor.off_thread_load_route(), LoadRoute::post_to_message_thread);
+    EXPECT_EQ(processor.load_wait_ms(), 0);
 }
 
 TEST(PluginProcessor, BypassClearsTheBlock)
@@ -239,9 +253,9 @@ TEST(PluginProcessor, AnnouncesAnInstrumentWithOneFixedProgram)
     EXPECT_EQ(processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ(processor.getTotalNumOutputChannels(), 2);
     EXPECT_EQ(processor.getBus(false, 0)->getName(), "Output");
-    EXPECT_EQ(processor.max_sub_block, 256);
-    EXPECT_EQ(processor.editor_height, -1);
-    EXPECT_EQ(processor.open_editors.load(), 0);
+    EXPECT_EQ(processor.get_max_sub_block(), 256);
+    EXPECT_EQ(processor.get_editor_height(), -1);
+    EXPECT_EQ(processor.count_open_editors(), 0);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
     EXPECT_NE(dynamic_cast<juce::GenericAudioProcessorEditor*>(editor.get()), nullptr);
@@ -261,7 +275,7 @@ TEST(Playhead, FollowsTheHostTempoOnlyWhileAskedTo)
     SpyProcessor processor;
     FakePlayHead host;
     processor.setPlayHead(&host);
-    auto& record = *processor.playhead;
+    auto& record = processor.get_playhead();
     juce::AudioBuffer<float> block(2, 16);
     juce::MidiBuffer midi;
 
@@ -305,10 +319,10 @@ TEST(Playhead, MarksTheBlockInWhichTheTransportStarts)
     {
         host.set(120.0, playing);
         processor.processBlock(block, midi);
-        edges.push_back(processor.playhead->transport_started.load());
+        edges.push_back(processor.get_playhead().transport_started.load());
     }
     EXPECT_EQ(edges, (std::vector<bool> { false, true, false, false, false, true }));
-    EXPECT_TRUE(processor.playhead->is_playing.load());
+    EXPECT_TRUE(processor.get_playhead().is_playing.load());
     processor.setPlayHead(nullptr);
 }
 
@@ -362,7 +376,7 @@ TEST(VoskProcessor, ACorruptHostStateChangesNothing)
         EXPECT_EQ(after, before) << garbage;
         EXPECT_TRUE(model.the_state->loaded_patch_file.isEmpty());
     }
-    EXPECT_FALSE(rig.processor->user_message->get_impl()->get_error_text().isEmpty());
+    EXPECT_FALSE(rig.processor->get_user_message()->get_impl()->get_error_text().isEmpty());
 }
 
 // A host that saves on a worker thread must leave the undo history alone: it belongs to the

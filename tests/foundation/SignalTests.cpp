@@ -261,28 +261,6 @@ TEST(Signal, EmitOnMessageThreadFromAnotherThreadIsPostedAndSkippedIfTheSignalIs
     EXPECT_EQ(seen, (std::vector<float> { 0.25f }));
 }
 
-TEST(Signal, ConnectOnMessageThreadDeliversOnTheMessageThreadWhileTheReceiverLives)
-{
-    Signal<float> signal;
-    auto receiver = std::make_unique<Receiver>();
-    std::vector<std::pair<float, bool>> seen; // value, ran on the message thread
-    auto record = [&](float v) { seen.emplace_back(v, juce::MessageManager::existsAndIsCurrentThread()); };
-    signal.connect_on_message_thread(*receiver, record);
-
-    signal.emit(1.0f);
-    ASSERT_EQ(seen.size(), 1u);
-
-    std::thread([&] { signal.emit(2.0f); }).join();
-    EXPECT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(test::pump_until([&] { return seen.size() == 2; }));
-    EXPECT_EQ(seen[1], std::make_pair(2.0f, true));
-
-    std::thread([&] { signal.emit(3.0f); }).join();
-    receiver.reset();
-    test::pump_messages(30);
-    EXPECT_EQ(seen.size(), 2u);
-}
-
 TEST(SafeEmitter, StopsTheChainOnceTheSignalIsDestroyed)
 {
     Receiver r;

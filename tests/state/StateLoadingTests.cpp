@@ -226,15 +226,6 @@ TEST(StateLoading, LoadingTheSameStateAgainReplacesEveryChild)
     EXPECT_EQ(listener.removed, 2);
 }
 
-TEST(LoadRoute, OnlyTheValidatorWithoutEditorLoadsOnItsOwnThread)
-{
-    EXPECT_EQ(choose_load_route(true, true, 0), LoadRoute::in_place);
-    EXPECT_EQ(choose_load_route(true, false, 2), LoadRoute::in_place);
-    EXPECT_EQ(choose_load_route(false, false, 0), LoadRoute::post_to_message_thread);
-    EXPECT_EQ(choose_load_route(false, true, 1), LoadRoute::post_to_message_thread);
-    EXPECT_EQ(choose_load_route(false, true, 0), LoadRoute::in_place_holding_message_lock);
-}
-
 // Runs a host's state restore on a thread of its own while the message loop runs.
 void restore_from_host_thread(StateRig& rig, const juce::MemoryBlock& blob, std::atomic<bool>& done,
                               std::atomic<bool>& loaded_on_return)
@@ -263,7 +254,6 @@ juce::MemoryBlock received_blob()
 TEST(StateLoading, AHostThreadsRestoreIsPostedToTheMessageThread)
 {
     LoadedRig rig;
-    rig.state.set_off_thread_wait_ms(20);
     std::atomic<bool> done { false }, loaded_on_return { false };
 
     restore_from_host_thread(rig, received_blob(), done, loaded_on_return);
@@ -277,7 +267,6 @@ TEST(StateLoading, AHostThreadsRestoreIsPostedToTheMessageThread)
 TEST(StateLoading, AHostThreadsRestoreHasRunWhenItsCallReturnsHoweverBusyTheMessageThreadIs)
 {
     LoadedRig rig;
-    rig.state.set_off_thread_wait_ms(20);
     std::atomic<bool> done { false }, loaded_on_return { false };
     const auto blob = received_blob();
     std::thread host([&] {
@@ -294,11 +283,12 @@ TEST(StateLoading, AHostThreadsRestoreHasRunWhenItsCallReturnsHoweverBusyTheMess
     EXPECT_TRUE(loaded_on_return);
 }
 
-TEST(StateLoading, TheValidatorsRestoreHasHappenedWhenItsCallReturns)
+// The route the processor chooses for the validator host without an editor.
+TEST(StateLoading, ARestoreOnTheCallingThreadHasHappenedWhenItsCallReturns)
 {
     LoadedRig rig;
-    rig.state.set_is_pluginval_host(true);
-    rig.state.set_off_thread_wait_ms(20);
+    rig.state.set_off_thread_load_route([] { return LoadRoute::in_place_holding_message_lock; });
+    rig.state.set_wait_before_load_ms(20);
     std::atomic<bool> done { false }, loaded_on_return { false };
 
     restore_from_host_thread(rig, received_blob(), done, loaded_on_return);
@@ -310,13 +300,12 @@ TEST(StateLoading, TheValidatorsRestoreHasHappenedWhenItsCallReturns)
     EXPECT_FALSE(rig.state.is_dirty());
 }
 
-TEST(StateLoading, TheValidatorWithAnOpenEditorIsPostedLikeAnyHost)
+// The route and wait the processor chooses for the validator host with an open editor.
+TEST(StateLoading, APostedRestoreWithAWaitStillRunsOnTheMessageThread)
 {
     LoadedRig rig;
-    std::atomic<int> open_editors { 1 };
-    rig.state.set_open_editors(&open_editors);
-    rig.state.set_is_pluginval_host(true);
-    rig.state.set_off_thread_wait_ms(20);
+    rig.state.set_off_thread_load_route([] { return LoadRoute::post_to_message_thread; });
+    rig.state.set_wait_before_load_ms(20);
     std::atomic<bool> done { false }, loaded_on_return { false };
 
     restore_from_host_thread(rig, received_blob(), done, loaded_on_return);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace vlmr::test
 {
@@ -146,6 +148,39 @@ TEST_F(VlmrUndoManagerTest, KeepsAtLeastFiveHundredTransactionsAndDropsBeyondThi
     EXPECT_EQ(fill(40, 1000), 40);
     // ...and past 500 transactions only down to 30000 units.
     EXPECT_EQ(fill(3500, 10), 3000);
+}
+
+// A host saving on its own thread must never copy a half-undone state: each step is undone and
+// redone under the state lock, and the step's name goes to the log.
+TEST_F(VlmrUndoManagerTest, UndoAndRedoStepsHoldTheStateLockAndAreLogged)
+{
+    struct LockWatchingAction : juce::UndoableAction
+    {
+        explicit LockWatchingAction(const LockWithCounter& watched) : lock(watched) {}
+        bool perform() override { return record(); }
+        bool undo() override { return record(); }
+        bool record()
+        {
+            holders.push_back(lock.get_holders());
+            return true;
+        }
+        const LockWithCounter& lock;
+        std::vector<int> holders;
+    };
+    const auto lock = std::make_shared<LockWithCounter>();
+    undo.set_state_lock(lock);
+    auto* action = new LockWatchingAction(*lock);
+    undo.begin_transaction("change Pitch");
+    undo.perform(action);
+
+    EXPECT_TRUE(undo.undo_step());
+    EXPECT_TRUE(undo.redo_step());
+    EXPECT_FALSE(undo.redo_step()) << "nothing left to redo";
+    EXPECT_EQ(action->holders, (std::vector<int> { 0, 1, 1 })); // done, undone, redone
+    EXPECT_EQ(lock->get_holders(), 0);
+    const auto log = log_text();
+    EXPECT_TRUE(log.contains("(7) undo: change Pitch"));
+    EXPECT_TRUE(log.contains("(7) redo: change Pitch"));
 }
 
 } // namespace

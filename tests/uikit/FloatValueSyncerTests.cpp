@@ -141,11 +141,11 @@ TEST_F(FloatValueSyncerTest, ChangesFromElsewhereArriveInRealUnitsWithinTheRange
     EXPECT_TRUE(transactions.isEmpty());
 }
 
-// Announced on a host thread: each change is posted with its own value and delivered on the
-// message thread in order; a syncer that is gone by then is skipped while a live one is served.
-TEST_F(FloatValueSyncerTest, OffThreadChangesArriveInOrderAndSkipADestroyedSyncer)
+// Changed on a host thread: the parameter hands the change over to the message thread, where the
+// newest value arrives; a syncer that is gone by then is skipped while a live one is served.
+TEST_F(FloatValueSyncerTest, OffThreadChangesArriveOnTheMessageThreadAndSkipADestroyedSyncer)
 {
-    auto param = rig.dyn_param("adsr_amt");
+    auto param = rig.host_param("wave_1_pitch");
     FloatValueSyncer live(param->value, &rig.undo);
     log.record_real(live._on_float_value_changed);
     auto doomed = std::make_unique<FloatValueSyncer>(param->value, &rig.undo);
@@ -153,15 +153,14 @@ TEST_F(FloatValueSyncerTest, OffThreadChangesArriveInOrderAndSkipADestroyedSynce
     doomed_log.record_real(doomed->_on_float_value_changed);
 
     std::thread host([&] {
-        for (float v : { 0.1f, 0.7f, 0.3f })
-            param->value->_on_value01_changed.emit(v);
+        for (float v : { 0.1f, 0.7f, 0.75f })
+            param->value->set_value01(v);
     });
     host.join();
     EXPECT_TRUE(log.reals.empty()); // nothing ran on the host thread
     doomed.reset();
 
-    ASSERT_TRUE(pump_until([&] { return log.reals.size() == 3; }));
-    EXPECT_EQ(log.reals, (std::vector<float> { 0.1f, 0.7f, 0.3f }));
+    ASSERT_TRUE(pump_until([&] { return ! log.reals.empty() && log.reals.back() == 12.0f; }));
     EXPECT_TRUE(log.on_message_thread);
     EXPECT_TRUE(doomed_log.reals.empty());
 }
