@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PeakMeter.h"
+#include "foundation/PeakMeter.h"
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
 #include "uikit/PollTicker.h"

@@ -1,10 +1,10 @@
 #include "widgets/ModSrcValueWidget.h"
 
-#include "modulation/IModSrc.h"
+#include "state/ModValueSource.h"
 
 namespace vlmr
 {
-ModSrcValueWidget::ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<IModSrc> mod_source)
+ModSrcValueWidget::ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<ModValueSource> mod_source)
     : Layoutable(owner_editor, *this),
       source(std::move(mod_source))
 {
