@@ -40,12 +40,12 @@ SharedLookAndFeel::Handle PluginUi::read_colours_and_share_look()
 
 PluginUi::PluginUi(PluginProcessor& edited)
     : juce::AudioProcessorEditor(edited),
-      Layoutable(this, *this),
+      Layoutable(this),
       Logging(edited.get_channel()),
       opengl_disabled(
           edited.settings.getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
       look_and_feel(read_colours_and_share_look()),
-      layout_reader(this, this, edited.get_channel(), make_node_makers(&selection_groups)),
+      layout_reader(this, edited.get_channel(), make_node_makers(&selection_groups)),
       plugin_processor(&edited),
       undo_manager(edited.undo_manager.get())
 {

@@ -58,11 +58,11 @@ bool has_segment(const juce::Path& path)
 constexpr std::array<const char*, 3> drop_texts { "DROP TRANSIENT", "DROP BODY", "DROP TAIL" };
 } // namespace
 
-WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry,
+WaveDisplay::WaveDisplay(const EngineSurface& engine_surface, const ParamRegistry& registry,
                          VlmrUndoManager* undo_manager)
-    : Layoutable(owner_ui, *this),
+    : Layoutable(this),
       engine(engine_surface),
-      undo(undo_manager != nullptr || owner_ui == nullptr ? undo_manager : owner_ui->get_undo_manager()),
+      undo(undo_manager),
       fade_converter(engine_surface.fade_converter()),
       skew_param(registry.get_param("wd_skew")),
       zoom_param(registry.get_param("wd_zoom")),

@@ -39,8 +39,8 @@ class WaveDisplay : public juce::Component,
 public:
     static constexpr int refresh_interval_ms = PollTicker::interval_ms;
 
-    // Drags open their undo steps in `undo_manager`; null takes the owner's (none without either).
-    WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface, const ParamRegistry& registry,
+    // Drags open their undo steps in `undo_manager` (none when it is null).
+    WaveDisplay(const EngineSurface& engine_surface, const ParamRegistry& registry,
                 VlmrUndoManager* undo_manager = nullptr);
 
     void paint(juce::Graphics& g) override;

@@ -4,8 +4,8 @@
 
 namespace vlmr
 {
-ModSrcValueWidget::ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<ModValueSource> mod_source)
-    : Layoutable(owner_editor, *this),
+ModSrcValueWidget::ModSrcValueWidget(std::shared_ptr<ModValueSource> mod_source)
+    : Layoutable(this),
       source(std::move(mod_source))
 {
     start_polling();

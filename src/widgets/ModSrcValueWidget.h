@@ -19,7 +19,7 @@ class ModSrcValueWidget : public juce::Component, public Layoutable, private Pol
 {
 public:
     // source may be empty: the widget then shows nothing.
-    ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<ModValueSource> source);
+    explicit ModSrcValueWidget(std::shared_ptr<ModValueSource> source);
     ~ModSrcValueWidget() override;
 
     void paint(juce::Graphics& g) override;

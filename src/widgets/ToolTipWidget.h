@@ -32,7 +32,7 @@ class ToolTipWidget : public TextLabel, private PollTicker::Client
 {
 public:
     // settings is not owned and must outlive the line.
-    ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings, PointerProbe probe = PointerProbe::desktop());
+    explicit ToolTipWidget(juce::PropertiesFile& settings, PointerProbe probe = PointerProbe::desktop());
     ~ToolTipWidget() override;
 
     void paint(juce::Graphics& g) override;

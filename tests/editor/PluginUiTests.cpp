@@ -1,5 +1,4 @@
 #include "editor/PluginUi.h"
-#include "support/FactoryPatchesEnvironment.h"
 #include "engine/VoskProcessor.h"
 #include "foundation/LogFile.h"
 #include "foundation/Receiver.h"
@@ -7,6 +6,7 @@
 #include "foundation/UserMessage.h"
 #include "identifiers/SettingsKeys.h"
 #include "support/FactoryPatches.h"
+#include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
 #include "uikit/OGL_Layout.h"
 #include "widgets/LookAndFeel.h"
@@ -27,7 +27,7 @@ public:
     explicit BareShell(PluginProcessor& edited, float aspect = 1.4f) : PluginUi(edited)
     {
         get_kit().aspect_ratio = aspect;
-        register_widget("ogl_master", new OGL_Layout(this, opengl_disabled, get_channel()), true);
+        register_widget("ogl_master", new OGL_Layout(opengl_disabled, get_channel()), true);
         apply_initial_size();
     }
     void sync_widgets() override {}

@@ -1,10 +1,10 @@
 #include "WaveDisplayRig.h"
-#include "support/FactoryPatchesEnvironment.h"
 #include "editor/TimeRuler.h"
 #include "editor/WaveMapping.h"
 #include "engine/SamplePlayback.h"
 #include "engine/VoskSynth.h"
 #include "modulation/VoskCurve.h"
+#include "support/FactoryPatchesEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,6 @@ TEST(WaveDisplayMapping, FadeShapeRunsThroughZeroHalfAndOne)
     EXPECT_NEAR(fade_shape(1.0f), 1.0f, 1e-6f);
 }
 
-
 using test::part_argb;
 
 // Opaque and within a few steps of the part's colour: the area fill over the line shifts the
@@ -139,7 +138,7 @@ TEST_F(WaveDisplayDrawing, ShowsTheSelectedCurveOnlyWithItsParameterAndLiftsItBy
 {
     constexpr juce::uint32 curve_argb = 0xff00f0f0;
     ColourRegistry::shared().set("curve_clr", curve_argb);
-    WaveDisplay shown(nullptr, surface, params());
+    WaveDisplay shown(surface, params());
     shown.setBounds(0, 0, 501, 200);
     // Thick enough for whole rows of the exact colour.
     shown.curve_thick = 3.0f;
@@ -170,7 +169,7 @@ TEST_F(WaveDisplayDrawing, MarksOneBeatAtTheTempoAndNoBeatWithoutAUsableTempo)
 {
     constexpr juce::uint32 beat_argb = 0xffe000e0;
     ColourRegistry::shared().set("red", beat_argb);
-    WaveDisplay shown(nullptr, surface, params());
+    WaveDisplay shown(surface, params());
     shown.setBounds(0, 0, 501, 200);
     shown.next_beat_thick = 3.0f;
     // The marker stands in the plot, above the ruler: half a second at 120 bpm.
@@ -198,7 +197,7 @@ TEST_F(WaveDisplayDrawing, ClipLinesFollowTheClipSwitchWithoutANewRender)
 {
     constexpr juce::uint32 panel_argb = 0xff304050;
     ColourRegistry::shared().set("panel_back_clr", panel_argb);
-    WaveDisplay shown(nullptr, surface, params());
+    WaveDisplay shown(surface, params());
     shown.setBounds(0, 0, 501, 200);
     // Full-scale lines at the plot bottom (180) and top (18) across the whole span.
     const auto covered_columns = [&shown] {
@@ -259,7 +258,7 @@ TEST(WaveDisplayEmpty, DrawsNothingBeforeTheFirstKick)
 {
     test::InstanceRig unprepared(0.0);
     EngineSurface surface(*unprepared.processor);
-    WaveDisplay display(nullptr, surface, *unprepared.model().param_registry);
+    WaveDisplay display(surface, *unprepared.model().param_registry);
     display.setBounds(0, 0, 300, 120);
     const auto image = display.createComponentSnapshot(display.getLocalBounds(), true, 1.0f);
     int painted = 0;
@@ -313,7 +312,7 @@ TEST_F(WaveDisplayDrawing, DrawsAKickAtTheRateItWasRenderedAt)
     rig.prepare(96000.0);
     const auto kick = surface.latest_kick();
     ASSERT_EQ(kick->sample_rate, 96000.0);
-    WaveDisplay shown(nullptr, surface, params());
+    WaveDisplay shown(surface, params());
     shown.setBounds(0, 0, 501, 200);
     EXPECT_EQ(misplaced_wave_columns(shown, *kick), 0);
 }
@@ -322,7 +321,7 @@ TEST_F(WaveDisplayDrawing, FollowsEveryNewRenderWithItsOwnRate)
 {
     show_waveform_only();
     set("wd_zoom", 9.91f);
-    WaveDisplay shown(nullptr, surface, params());
+    WaveDisplay shown(surface, params());
     shown.setBounds(0, 0, 501, 200);
     const auto first = surface.latest_kick();
     ASSERT_EQ(misplaced_wave_columns(shown, *first), 0);

@@ -58,7 +58,7 @@ TEST(RepaintTicker, PaintedInSoftwareRepaintsOnlyWhenTheWindowComesToTheFront)
 
 TEST_F(OglLayoutTest, PaintsThePanelAndEightGripStrokesInTheBottomRightCorner)
 {
-    OGL_Layout layout(nullptr, true, -1);
+    OGL_Layout layout(true, -1);
     layout.setBounds(0, 0, 1000, 600);
     const auto image = test::snapshot(layout);
     // The grip covers 20 x 20 pixels (0.02 of the width) with 1.5-pixel strokes.
@@ -91,7 +91,7 @@ TEST_F(OglLayoutTest, PaintsThePanelAndEightGripStrokesInTheBottomRightCorner)
 
 TEST_F(OglLayoutTest, EveryChildCoversTheWholeAreaLessItsMargins)
 {
-    OGL_Layout layout(nullptr, true, -1);
+    OGL_Layout layout(true, -1);
     test::PlainWidget plain;
     LayoutParams margins;
     margins.A = 0.1f;
@@ -109,7 +109,7 @@ TEST_F(OglLayoutTest, EveryChildCoversTheWholeAreaLessItsMargins)
 TEST_F(OglLayoutTest, DisabledOpenGlLogsWhyAndMakesNoContext)
 {
     {
-        OGL_Layout layout(nullptr, true, 3);
+        OGL_Layout layout(true, 3);
         EXPECT_FALSE(layout.get_configurator().has_context());
         EXPECT_TRUE(layout.isOpaque());
     }
@@ -135,7 +135,7 @@ TEST_F(OglLayoutTest, CardsBelowOpenGl3OrWithoutVertexArraysLoseTheirContextOnTh
 {
     for (const auto& report : { card(2, true), card(3, false) })
     {
-        OGL_Layout layout(nullptr, false, -1);
+        OGL_Layout layout(false, -1);
         auto& configurator = layout.get_configurator();
         ASSERT_TRUE(configurator.has_context());
         configurator.judge(report);
@@ -156,7 +156,7 @@ TEST_F(OglLayoutTest, CardsBelowOpenGl3OrWithoutVertexArraysLoseTheirContextOnTh
 TEST_F(OglLayoutTest, AQueuedRemovalFindsNoConfiguratorAfterTheEditorClosed)
 {
     {
-        OGL_Layout layout(nullptr, false, -1);
+        OGL_Layout layout(false, -1);
         layout.get_configurator().judge(card(2, true));
     }
     test::pump_messages(50);
