@@ -13,7 +13,7 @@ void BM_LevelDisplayPaint(benchmark::State& state)
     const auto height = static_cast<int>(state.range(1));
     auto meter = std::make_shared<vlmr::PeakMeter>(1.0f);
     meter->level = 1.0f;
-    vlmr::LevelDisplay display(nullptr, meter);
+    vlmr::LevelDisplay display(meter);
     display.setBounds(0, 0, width, height);
     juce::Image image(juce::Image::ARGB, width, height, true);
     juce::Graphics g(image);

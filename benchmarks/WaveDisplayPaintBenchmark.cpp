@@ -86,7 +86,7 @@ struct LongKick
 
     std::unique_ptr<WaveDisplay> make_display() const
     {
-        auto display = std::make_unique<WaveDisplay>(nullptr, *surface);
+        auto display = std::make_unique<WaveDisplay>(*surface);
         // As the layout text sets them.
         display->grab_h = 0.05f;
         display->wave_thick = 1.5f;

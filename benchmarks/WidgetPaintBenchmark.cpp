@@ -41,7 +41,7 @@ std::shared_ptr<vlmr::PluginParam> make_setting()
 void BM_BoundBarSliderPaint(benchmark::State& state)
 {
     register_slider_colours();
-    vlmr::SliderWidget widget(nullptr, std::make_shared<vlmr::FlatBarSliderStyle>());
+    vlmr::SliderWidget widget(std::make_shared<vlmr::FlatBarSliderStyle>());
     widget.setBounds(0, 0, slider_width, slider_height);
     widget.with_frame = static_cast<float>(state.range(0));
     widget.bind(make_setting(), nullptr);

@@ -3,7 +3,7 @@
 #
 #   foundation <- identifiers <- state <- modulation <- engine
 #                                    state <- content
-#                                    state <- uikit <- widgets (+ engine) <- editor (+ content)
+#                                    state <- uikit <- widgets <- editor (+ engine, content)
 #
 # and the plug-in target (src/plugin) holds the entry point and the editor factory on top.
 # The layering is enforced by the include paths: a folder's library sees its own headers and
@@ -85,6 +85,6 @@ brimvale_add_layer(modulation brimvale_state)
 brimvale_add_layer(engine brimvale_modulation)
 brimvale_add_layer(uikit brimvale_state)
 target_link_libraries(brimvale_uikit PRIVATE brimvale_resources)
-brimvale_add_layer(widgets brimvale_uikit brimvale_engine)
+brimvale_add_layer(widgets brimvale_uikit)
 brimvale_add_layer(content brimvale_state)
-brimvale_add_layer(editor brimvale_widgets brimvale_content)
+brimvale_add_layer(editor brimvale_widgets brimvale_engine brimvale_content)

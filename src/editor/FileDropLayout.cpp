@@ -9,8 +9,7 @@ constexpr float min_text_height = 2.0f;
 } // namespace
 
 template <class Base>
-FileDropLayout<Base>::FileDropLayout(PluginUi* owner_editor, const LayoutParams& initial_params)
-    : Base(owner_editor, initial_params)
+FileDropLayout<Base>::FileDropLayout(const LayoutParams& initial_params) : Base(initial_params)
 {
     this->add_string_attribute("drop_zone_clr", drop_zone_clr.name);
     this->add_string_attribute("text_clr", text_clr.name);

@@ -20,7 +20,7 @@ class FileDropLayout : public Base, public juce::FileDragAndDropTarget
 public:
     using Paths = juce::StringArray;
 
-    explicit FileDropLayout(PluginUi* owner_editor, const LayoutParams& initial_params = {});
+    explicit FileDropLayout(const LayoutParams& initial_params = {});
 
     bool isInterestedInFileDrag(const Paths& paths) override;
     void fileDragEnter(const Paths& paths, int x, int y) override;

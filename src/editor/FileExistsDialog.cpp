@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-FileExistsDialog::FileExistsDialog(PluginUi& owner_editor) : V_Layout(&owner_editor), owner(owner_editor)
+FileExistsDialog::FileExistsDialog(PluginUi& owner_editor) : owner(owner_editor)
 {
     add_float_attribute("center_h", center_h);
     add_float_attribute("center_w", center_w);

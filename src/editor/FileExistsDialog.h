@@ -8,6 +8,8 @@
 
 namespace vlmr
 {
+class PluginUi;
+
 // Asks, over the whole editor, what to do with a file about to be written that exists already:
 // keep it (cancel), overwrite it, or write under the next free version of its name. Its content
 // comes from the layout text's "FileExistsDialog" section; the buttons act on mouse-down. The

@@ -52,12 +52,12 @@ SharedLookAndFeel::Handle PluginUi::read_colours_and_share_look()
 
 PluginUi::PluginUi(EngineSurface& engine)
     : juce::AudioProcessorEditor(engine.audio_processor()),
-      Layoutable(this, *this),
+      Layoutable(this),
       Logging(engine.log_channel()),
       opengl_disabled(
           engine.settings().getBoolValue(SettingsKeys::DISABLE_OPEN_GL, SettingsKeys::DISABLE_OPEN_GL_DEFAULT)),
       look_and_feel(read_colours_and_share_look()),
-      layout_reader(this, this, engine.log_channel(), make_node_makers(&selection_groups)),
+      layout_reader(this, engine.log_channel(), make_node_makers(&selection_groups)),
       surface(engine),
       undo_manager(&engine.undo_history())
 {

@@ -36,17 +36,17 @@ constexpr float logo_opacity_down = 1.0f;
 // The release the editor names under the logo.
 constexpr const char* version_text = "1.3";
 
-SvgActionButton* make_symbol_button(PluginUi* owner, const char* resource_name)
+SvgActionButton* make_symbol_button(const char* resource_name)
 {
     const auto svg = EmbeddedResources::get_named(resource_name);
-    return new SvgActionButton(owner, svg.data, svg.size);
+    return new SvgActionButton(svg.data, svg.size);
 }
 
-ImageActionButton* make_logo_button(PluginUi* owner, const char* resource_name)
+ImageActionButton* make_logo_button(const char* resource_name)
 {
     BinaryImage image;
     image.load(resource_name);
-    return new ImageActionButton(owner, image.get_image(), logo_opacity_normal, logo_opacity_over, logo_opacity_down);
+    return new ImageActionButton(image.get_image(), logo_opacity_normal, logo_opacity_over, logo_opacity_down);
 }
 } // namespace
 
@@ -80,18 +80,18 @@ void VoskUi::register_components()
 {
     auto& editor_kit = get_kit();
     editor_kit.add("plugin_ui", this, false);
-    editor_kit.add("ogl_master", new OGL_Layout(this, opengl_disabled, get_channel()), true);
-    editor_kit.add("main_rows", new FileDropVLayout(this), true);
-    editor_kit.add("undo", new TextActionButton(this, "UNDO"), true);
-    editor_kit.add("redo", new TextActionButton(this, "REDO"), true);
-    editor_kit.add("vlmr_logo", make_logo_button(this, "vlmr_logo_png"), true);
-    editor_kit.add("vosk_logo", make_symbol_button(this, "vosk_logo_svg"), true);
-    editor_kit.add("wave_display", new WaveDisplay(this, engine), true);
+    editor_kit.add("ogl_master", new OGL_Layout(opengl_disabled, get_channel()), true);
+    editor_kit.add("main_rows", new FileDropVLayout(), true);
+    editor_kit.add("undo", new TextActionButton("UNDO"), true);
+    editor_kit.add("redo", new TextActionButton("REDO"), true);
+    editor_kit.add("vlmr_logo", make_logo_button("vlmr_logo_png"), true);
+    editor_kit.add("vosk_logo", make_symbol_button("vosk_logo_svg"), true);
+    editor_kit.add("wave_display", new WaveDisplay(engine), true);
     register_symbol_buttons();
-    register_widget("kavro_logo", make_logo_button(this, "kavro_logo_png"), true);
-    register_widget("level_meter", new LevelDisplay(this, engine.shared_peak_meter()), true);
-    register_widget("user_message", new UserMessageWidget(this), true);
-    register_widget("tooltips", new ToolTipWidget(this, engine.settings()), true);
+    register_widget("kavro_logo", make_logo_button("kavro_logo_png"), true);
+    register_widget("level_meter", new LevelDisplay(engine.shared_peak_meter()), true);
+    register_widget("user_message", new UserMessageWidget(), true);
+    register_widget("tooltips", new ToolTipWidget(engine.settings()), true);
     for (int part = 1; part <= num_parts; ++part)
         make_wave_drop_layout("wave_" + juce::String(part) + "_layout", part);
 }
@@ -101,13 +101,13 @@ void VoskUi::register_symbol_buttons()
     for (int part = 1; part <= num_parts; ++part)
     {
         const auto prefix = "wav_" + juce::String(part);
-        register_widget(prefix + "_prev", make_symbol_button(this, "back_svg"), true);
-        register_widget(prefix + "_next", make_symbol_button(this, "next_svg"), true);
+        register_widget(prefix + "_prev", make_symbol_button("back_svg"), true);
+        register_widget(prefix + "_next", make_symbol_button("next_svg"), true);
     }
     for (const auto* burger : { "wav_1_burger", "wav_2_burger", "wav_3_burger", "patch_burger" })
-        register_widget(burger, make_symbol_button(this, "burger_menu_svg"), true);
-    register_widget("patch_prev", make_symbol_button(this, "back_svg"), true);
-    register_widget("patch_next", make_symbol_button(this, "next_svg"), true);
+        register_widget(burger, make_symbol_button("burger_menu_svg"), true);
+    register_widget("patch_prev", make_symbol_button("back_svg"), true);
+    register_widget("patch_next", make_symbol_button("next_svg"), true);
 }
 
 void VoskUi::sync_widgets()

@@ -219,7 +219,7 @@ void VoskUi::remember_source_folder(const juce::File& source)
 
 void VoskUi::make_wave_drop_layout(const juce::String& layout_id, int part)
 {
-    auto* layout = new FileDropVLayout(this);
+    auto* layout = new FileDropVLayout();
     get_kit().add(layout_id, layout, true);
     layout->is_interested = &VoskUi::is_wave_drag;
     // The handler shares the part, which thus lives as long as its drop target.

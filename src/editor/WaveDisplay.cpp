@@ -63,8 +63,8 @@ std::shared_ptr<PluginParam> surface_param(const EngineSurface& engine, const ch
 }
 } // namespace
 
-WaveDisplay::WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface)
-    : Layoutable(owner_ui, *this),
+WaveDisplay::WaveDisplay(const EngineSurface& engine_surface)
+    : Layoutable(this),
       engine(engine_surface),
       undo(&engine_surface.undo_history()),
       fade_converter(engine_surface.fade_converter()),

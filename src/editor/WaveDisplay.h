@@ -41,7 +41,7 @@ public:
     static constexpr int refresh_interval_ms = 50;
 
     // Drags open their undo steps in the engine's undo history.
-    WaveDisplay(PluginUi* owner_ui, const EngineSurface& engine_surface);
+    explicit WaveDisplay(const EngineSurface& engine_surface);
 
     void paint(juce::Graphics& g) override;
     void resized() override;

@@ -1,12 +1,12 @@
 #include "engine/VoskModel.h"
 
-#include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
 #include "engine/PluginProcessor.h"
 #include "engine/VoskSynth.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
 #include "foundation/DataFolders.h"
+#include "foundation/PeakMeter.h"
 #include "modulation/ModSrcProvider.h"
 #include "modulation/ModSrcRegistry.h"
 #include "modulation/ModStripState.h"

@@ -31,11 +31,6 @@ void IModSrc::set_sample_rate(double) {}
 void IModSrc::handle_controller(int, int, int) {}
 void IModSrc::master_pitchbend_changed(float) {}
 
-bool IModSrc::is_bipolar() const
-{
-    return true;
-}
-
 float IModSrc::max_over_active_voices(const std::atomic<float>* values, std::size_t count) const noexcept
 {
     float result = 0.0f;

@@ -46,7 +46,6 @@ public:
 
     float get_voice_value(int voice_index) override = 0;
     float get_value() override = 0;
-    virtual bool is_bipolar() const;
 
     // The global value of a source that keeps one value per voice (indexed by voice index):
     // the largest value over the voices that play, never below 0. Entries beyond `count`

@@ -9,8 +9,7 @@ namespace
 constexpr float pi = 3.1415927f;
 } // namespace
 
-ArcLayout::ArcLayout(PluginUi* owner_editor, const LayoutParams& initial_params)
-    : LayoutContainer(owner_editor, initial_params)
+ArcLayout::ArcLayout(const LayoutParams& initial_params) : LayoutContainer(initial_params)
 {
     add_float_attribute("cx", cx);
     add_float_attribute("cy", cy);

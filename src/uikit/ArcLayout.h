@@ -13,7 +13,7 @@ namespace vlmr
 class ArcLayout : public LayoutContainer
 {
 public:
-    explicit ArcLayout(PluginUi* owner, const LayoutParams& initial_params = {});
+    explicit ArcLayout(const LayoutParams& initial_params = {});
 
     void resized() override;
 

@@ -46,14 +46,13 @@ bool set_attribute(Layoutable& target, const juce::String& key, const juce::Stri
 }
 } // namespace
 
-LayoutReader::LayoutReader(PluginUi* owner_editor, const Layoutable* shell, int log_channel, NodeMakers node_makers)
-    : LayoutReader(owner_editor, shell, log_channel, std::move(node_makers), embedded_definition())
+LayoutReader::LayoutReader(const Layoutable* shell, int log_channel, NodeMakers node_makers)
+    : LayoutReader(shell, log_channel, std::move(node_makers), embedded_definition())
 {}
 
-LayoutReader::LayoutReader(PluginUi* owner_editor, const Layoutable* shell, int log_channel, NodeMakers node_makers,
+LayoutReader::LayoutReader(const Layoutable* shell, int log_channel, NodeMakers node_makers,
                            const juce::String& definition)
-    : owner(owner_editor),
-      owner_shell(shell),
+    : owner_shell(shell),
       makers(std::move(node_makers)),
       logging(log_channel)
 {
@@ -167,7 +166,7 @@ bool LayoutReader::create_layout(UiKit& kit, const LineRecord& record)
     auto maker = makers.layouts.find(record.word());
     if (maker == makers.layouts.end())
         return false;
-    auto layout = maker->second(owner);
+    auto layout = maker->second();
     auto id = node_id(record);
     close_to_level(record.level());
     // Layouts are made anew by every build, even those the text names.
@@ -194,7 +193,7 @@ bool LayoutReader::create_widget(UiKit& kit, const LineRecord& record)
     if (maker == makers.widgets.end())
         return false;
     auto id = node_id(record);
-    kit.add_from_layout(id, maker->second(owner), record.tokens[2] == "=");
+    kit.add_from_layout(id, maker->second(), record.tokens[2] == "=");
     close_to_level(record.level());
     apply_parameters(kit.get_layoutable(id), record.tokens, first_attribute(record));
     place_under_parent(kit, id);

@@ -10,7 +10,6 @@
 namespace vlmr
 {
 class Layoutable;
-class PluginUi;
 class UiKit;
 
 // Turns the layout text into component trees: it reads and preprocesses the whole text once,
@@ -22,14 +21,12 @@ class UiKit;
 class LayoutReader : public virtual Receiver
 {
 public:
-    // owner is handed to every component the reader makes; owner_shell is the owner's own
-    // Layoutable, whose id names the kit whose rebuild clears the debug outlines (both may be
-    // null in tests). Errors are logged on log_channel (-1: process level). Reads the embedded
-    // layout text.
-    LayoutReader(PluginUi* owner, const Layoutable* owner_shell, int log_channel, NodeMakers makers);
+    // owner_shell is the editor's own Layoutable, whose id names the kit whose rebuild clears
+    // the debug outlines (null in tests). Errors are logged on log_channel (-1: process level).
+    // Reads the embedded layout text.
+    LayoutReader(const Layoutable* owner_shell, int log_channel, NodeMakers makers);
     // As above, from the given text in place of the embedded one.
-    LayoutReader(PluginUi* owner, const Layoutable* owner_shell, int log_channel, NodeMakers makers,
-                 const juce::String& definition);
+    LayoutReader(const Layoutable* owner_shell, int log_channel, NodeMakers makers, const juce::String& definition);
     ~LayoutReader() override;
 
     // Remembers the kit until it is destroyed and builds its section of the text.
@@ -49,8 +46,8 @@ public:
     static juce::String embedded_definition();
 
 private:
-    LayoutReader(PluginUi* owner, const Layoutable* owner_shell, int log_channel, NodeMakers makers,
-                 const juce::String& definition, bool log_read);
+    LayoutReader(const Layoutable* owner_shell, int log_channel, NodeMakers makers, const juce::String& definition,
+                 bool log_read);
 
     void build_records(UiKit& kit);
     void process_record(UiKit& kit, const LineRecord& record);
@@ -65,7 +62,6 @@ private:
     void apply_parameters(Layoutable* target, const juce::StringArray& tokens, int first);
     juce::String node_id(const LineRecord& record) const;
 
-    PluginUi* const owner;
     const Layoutable* const owner_shell;
     const NodeMakers makers;
     Logging logging;

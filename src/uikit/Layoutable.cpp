@@ -11,11 +11,10 @@ std::vector<juce::Component::SafePointer<juce::Component>> snapshot_children(con
     return children;
 }
 
-Layoutable::Layoutable(PluginUi* owner_editor, juce::Component& own_component, const LayoutParams& initial_params)
+Layoutable::Layoutable(juce::Component* own_component, const LayoutParams& initial_params)
     : params(initial_params),
-      owner(owner_editor),
-      component(own_component),
-      observer(&own_component)
+      component(*own_component),
+      observer(own_component)
 {
     register_common_attributes();
     component.setName("layoutable");

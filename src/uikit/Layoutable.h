@@ -12,7 +12,6 @@
 
 namespace vlmr
 {
-class PluginUi;
 
 // The children of parent as they are now, each watched: a layout pass walks this
 // copy, so a child that adds, removes or deletes components while it is being
@@ -29,8 +28,9 @@ std::vector<juce::Component::SafePointer<juce::Component>> snapshot_children(con
 class Layoutable : public virtual Receiver
 {
 public:
-    // owner may be null (tests, components made before their editor).
-    Layoutable(PluginUi* owner, juce::Component& component, const LayoutParams& initial_params = {});
+    // own_component is the object itself as its framework component, never null. A pointer,
+    // because the object given by reference would match the deleted copy constructor as well.
+    explicit Layoutable(juce::Component* own_component, const LayoutParams& initial_params = {});
     ~Layoutable() override;
 
     // Called by the layout reader after a quoted attribute was set and after each
@@ -62,8 +62,6 @@ public:
     // background.
     void paint_frame(juce::Graphics& g, const juce::Component& component);
 
-    PluginUi* get_owner() const noexcept { return owner; }
-    void set_owner(PluginUi* new_owner) noexcept { owner = new_owner; }
     juce::Component& get_component() const noexcept { return component; }
     ComponentObserver& get_observer() noexcept { return observer; }
     bool is_placed() const noexcept { return placed; }
@@ -84,7 +82,6 @@ public:
 private:
     void register_common_attributes();
 
-    PluginUi* owner;
     juce::Component& component;
     ComponentObserver observer;
     bool placed = false;

@@ -43,8 +43,7 @@ LayoutParams layout_params_of(juce::Component* child)
     return {};
 }
 
-LayoutContainer::LayoutContainer(PluginUi* owner_editor, const LayoutParams& initial_params)
-    : Layoutable(owner_editor, *this, initial_params)
+LayoutContainer::LayoutContainer(const LayoutParams& initial_params) : Layoutable(this, initial_params)
 {
     add_string_attribute("back_clr", back_clr.name);
 }
@@ -82,27 +81,21 @@ std::vector<Share> split_by_weight(const std::vector<float>& weights, int extent
     return shares;
 }
 
-V_Layout::V_Layout(PluginUi* owner_editor, const LayoutParams& initial_params)
-    : LayoutContainer(owner_editor, initial_params)
-{}
+V_Layout::V_Layout(const LayoutParams& initial_params) : LayoutContainer(initial_params) {}
 
 void V_Layout::resized()
 {
     place_weighted(*this, Axis::vertical);
 }
 
-H_Layout::H_Layout(PluginUi* owner_editor, const LayoutParams& initial_params)
-    : LayoutContainer(owner_editor, initial_params)
-{}
+H_Layout::H_Layout(const LayoutParams& initial_params) : LayoutContainer(initial_params) {}
 
 void H_Layout::resized()
 {
     place_weighted(*this, Axis::horizontal);
 }
 
-Layered_Layout::Layered_Layout(PluginUi* owner_editor, const LayoutParams& initial_params)
-    : LayoutContainer(owner_editor, initial_params)
-{}
+Layered_Layout::Layered_Layout(const LayoutParams& initial_params) : LayoutContainer(initial_params) {}
 
 void Layered_Layout::resized()
 {
@@ -111,9 +104,7 @@ void Layered_Layout::resized()
             set_bounds_with_margins(*child, getLocalBounds());
 }
 
-FixedPosLayout::FixedPosLayout(PluginUi* owner_editor, const LayoutParams& initial_params)
-    : LayoutContainer(owner_editor, initial_params)
-{}
+FixedPosLayout::FixedPosLayout(const LayoutParams& initial_params) : LayoutContainer(initial_params) {}
 
 void FixedPosLayout::resized()
 {

@@ -15,7 +15,7 @@ namespace vlmr
 class LayoutContainer : public juce::Component, public Layoutable
 {
 public:
-    LayoutContainer(PluginUi* owner, const LayoutParams& initial_params);
+    explicit LayoutContainer(const LayoutParams& initial_params);
 
     void paint(juce::Graphics& g) override;
 
@@ -44,7 +44,7 @@ std::vector<Share> split_by_weight(const std::vector<float>& weights, int extent
 class V_Layout : public LayoutContainer
 {
 public:
-    explicit V_Layout(PluginUi* owner, const LayoutParams& initial_params = {});
+    explicit V_Layout(const LayoutParams& initial_params = {});
     void resized() override;
 };
 
@@ -52,7 +52,7 @@ public:
 class H_Layout : public LayoutContainer
 {
 public:
-    explicit H_Layout(PluginUi* owner, const LayoutParams& initial_params = {});
+    explicit H_Layout(const LayoutParams& initial_params = {});
     void resized() override;
 };
 
@@ -60,7 +60,7 @@ public:
 class Layered_Layout : public LayoutContainer
 {
 public:
-    explicit Layered_Layout(PluginUi* owner, const LayoutParams& initial_params = {});
+    explicit Layered_Layout(const LayoutParams& initial_params = {});
     void resized() override;
 };
 
@@ -69,7 +69,7 @@ public:
 class FixedPosLayout : public LayoutContainer
 {
 public:
-    explicit FixedPosLayout(PluginUi* owner, const LayoutParams& initial_params = {});
+    explicit FixedPosLayout(const LayoutParams& initial_params = {});
     void resized() override;
 
     static constexpr float centred_x = -1.0f;

@@ -12,7 +12,7 @@ namespace
 template <class Layout>
 NodeMakers::Maker maker_of()
 {
-    return [](PluginUi* owner) -> std::unique_ptr<juce::Component> { return std::make_unique<Layout>(owner); };
+    return []() -> std::unique_ptr<juce::Component> { return std::make_unique<Layout>(); };
 }
 } // namespace
 

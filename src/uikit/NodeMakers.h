@@ -8,7 +8,6 @@
 
 namespace vlmr
 {
-class PluginUi;
 
 // What the layout reader makes for each node word of the layout text. The reader knows no
 // widget class: the layers above it fill this table (the widgets library its widgets, this
@@ -16,7 +15,7 @@ class PluginUi;
 // made component must also be a Layoutable.
 struct NodeMakers
 {
-    using Maker = std::function<std::unique_ptr<juce::Component>(PluginUi* owner)>;
+    using Maker = std::function<std::unique_ptr<juce::Component>()>;
 
     // Words whose nodes open a level: the lines indented below them are their children.
     std::map<juce::String, Maker> layouts;

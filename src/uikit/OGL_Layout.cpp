@@ -24,9 +24,8 @@ bool OGL_Layout::RepaintTicker::tick(bool foreground)
     return true;
 }
 
-OGL_Layout::OGL_Layout(PluginUi* owner_editor, bool disabled, int log_channel, const LayoutParams& initial_params,
-                       ForegroundProbe probe)
-    : Layoutable(owner_editor, *this, initial_params),
+OGL_Layout::OGL_Layout(bool disabled, int log_channel, const LayoutParams& initial_params, ForegroundProbe probe)
+    : Layoutable(this, initial_params),
       Logging(log_channel),
       opengl_disabled(disabled),
       panel_argb(panel_clr.get()),

@@ -54,7 +54,7 @@ public:
     static constexpr int repaint_period_ms = 1000;
 
     // opengl_disabled is the editor's setting; log_channel the editor's instance.
-    OGL_Layout(PluginUi* owner, bool opengl_disabled, int log_channel, const LayoutParams& initial_params = {},
+    OGL_Layout(bool opengl_disabled, int log_channel, const LayoutParams& initial_params = {},
                ForegroundProbe probe = desktop_foreground_probe());
     ~OGL_Layout() override;
 

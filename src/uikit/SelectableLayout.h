@@ -17,9 +17,7 @@ template <class Layout>
 class SelectableLayout : public Layout, public Selectable
 {
 public:
-    explicit SelectableLayout(PluginUi* owner_ui, const LayoutParams& initial_params = {})
-        : Layout(owner_ui, initial_params)
-    {}
+    explicit SelectableLayout(const LayoutParams& initial_params = {}) : Layout(initial_params) {}
 
     void paint(juce::Graphics& g) override
     {

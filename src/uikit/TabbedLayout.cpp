@@ -2,9 +2,7 @@
 
 namespace vlmr
 {
-TabbedLayout::TabbedLayout(PluginUi* owner_editor)
-    : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtTop),
-      Layoutable(owner_editor, *this)
+TabbedLayout::TabbedLayout() : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtTop), Layoutable(this)
 {
     setOutline(0);
     resized();

@@ -22,7 +22,7 @@ public:
 class TabbedLayout : public juce::TabbedComponent, public Layoutable
 {
 public:
-    explicit TabbedLayout(PluginUi* owner);
+    TabbedLayout();
 
     // Adds child as the last page; the first page added becomes current. The
     // visibility flag is ignored: the tabbed component shows the current page.

@@ -2,7 +2,7 @@
 
 namespace vlmr
 {
-ATVSlider::ATVSlider(PluginUi* owner_editor) : SliderWidget(owner_editor, nullptr)
+ATVSlider::ATVSlider() : SliderWidget(nullptr)
 {
     ISliderStyle::use_drag_without_text_box(*this);
     setRange(-1.0, 1.0, 0.0);

@@ -13,7 +13,7 @@ namespace vlmr
 class ATVSlider : public SliderWidget
 {
 public:
-    explicit ATVSlider(PluginUi* owner_editor);
+    ATVSlider();
 
     void paint(juce::Graphics& g) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;

@@ -10,9 +10,7 @@ namespace
 constexpr int menu_items_per_editor_height = 30;
 } // namespace
 
-ChoiceWidget::ChoiceWidget(PluginUi* owner_editor)
-    : Layoutable(owner_editor, *this),
-      Syncable(static_cast<Layoutable&>(*this))
+ChoiceWidget::ChoiceWidget() : Layoutable(this), Syncable(static_cast<Layoutable&>(*this))
 {
     add_string_attribute("text_clr", text_clr.name);
     add_string_attribute("text_off_clr", text_off_clr.name);

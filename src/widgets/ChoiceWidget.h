@@ -19,7 +19,7 @@ namespace vlmr
 class ChoiceWidget : public juce::Component, public Layoutable, public Syncable
 {
 public:
-    explicit ChoiceWidget(PluginUi* owner_editor);
+    ChoiceWidget();
 
     void bind(std::shared_ptr<PluginParam> param, VlmrUndoManager* undo) override;
 

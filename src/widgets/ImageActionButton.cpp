@@ -4,9 +4,8 @@
 
 namespace vlmr
 {
-ImageActionButton::ImageActionButton(PluginUi* owner_editor, juce::Image image_to_show, float normal, float over,
-                                     float down)
-    : Layoutable(owner_editor, *this),
+ImageActionButton::ImageActionButton(juce::Image image_to_show, float normal, float over, float down)
+    : Layoutable(this),
       SyncableButton(*this, *this),
       opacity_normal(normal),
       opacity_over(over),

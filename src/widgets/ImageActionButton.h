@@ -13,8 +13,7 @@ namespace vlmr
 class ImageActionButton : public juce::ImageButton, public Layoutable, public SyncableButton
 {
 public:
-    ImageActionButton(PluginUi* owner_editor, juce::Image image, float opacity_normal, float opacity_over,
-                      float opacity_down);
+    ImageActionButton(juce::Image image, float opacity_normal, float opacity_over, float opacity_down);
 
     // Hands the image, its opacities and the overlay colour to the framework when any changed.
     virtual void update_images();

@@ -13,11 +13,10 @@ constexpr float caption_centred = 0.0f;
 constexpr float caption_left = -1.0f;
 } // namespace
 
-LabeledSlider::LabeledSlider(PluginUi* owner_editor, SelectionGroups* groups)
-    : SelectableLayout<V_Layout>(owner_editor),
-      Syncable(static_cast<Layoutable&>(*this)),
-      slider(std::make_shared<SliderWidget>(owner_editor, nullptr)),
-      label(std::make_shared<TextLabel>(owner_editor, juce::String()))
+LabeledSlider::LabeledSlider(SelectionGroups* groups)
+    : Syncable(static_cast<Layoutable&>(*this)),
+      slider(std::make_shared<SliderWidget>(nullptr)),
+      label(std::make_shared<TextLabel>(juce::String()))
 {
     sel_indicator.name = "slider_sel_indicator";
     add_child(*slider);

@@ -20,7 +20,7 @@ class LabeledSlider : public SelectableLayout<V_Layout>, public Syncable
 public:
     // groups is where a selectable slider finds the group "slider"; null gives a slider that
     // never joins one ("NonSelectableSlider").
-    LabeledSlider(PluginUi* owner_editor, SelectionGroups* groups);
+    explicit LabeledSlider(SelectionGroups* groups);
 
     void apply_attributes() override;
     void resized() override;

@@ -2,9 +2,7 @@
 
 namespace vlmr
 {
-LevelDisplay::LevelDisplay(PluginUi* owner_editor, std::shared_ptr<PeakMeter> peak_meter)
-    : Layoutable(owner_editor, *this),
-      meter(std::move(peak_meter))
+LevelDisplay::LevelDisplay(std::shared_ptr<PeakMeter> peak_meter) : Layoutable(this), meter(std::move(peak_meter))
 {
     add_float_attribute("n_leds", n_leds);
     add_string_attribute("active_clr", active_clr.name);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PeakMeter.h"
+#include "foundation/PeakMeter.h"
 #include "uikit/Layoutable.h"
 #include "uikit/NamedColour.h"
 #include "uikit/PollTicker.h"
@@ -11,7 +11,6 @@
 
 namespace vlmr
 {
-class PluginUi;
 
 // The editor's output meter: a row of LED bars following the processor's peak
 // meter, with a hot zone above 0 dB and clip colours while the output clips.
@@ -21,7 +20,7 @@ class LevelDisplay : public juce::Component, public Layoutable, private PollTick
 {
 public:
     // meter may be empty: the display then draws only its frame.
-    LevelDisplay(PluginUi* owner, std::shared_ptr<PeakMeter> meter);
+    explicit LevelDisplay(std::shared_ptr<PeakMeter> meter);
     ~LevelDisplay() override;
 
     void paint(juce::Graphics& g) override;

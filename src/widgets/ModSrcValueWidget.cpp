@@ -1,11 +1,11 @@
 #include "widgets/ModSrcValueWidget.h"
 
-#include "modulation/IModSrc.h"
+#include "state/ModValueSource.h"
 
 namespace vlmr
 {
-ModSrcValueWidget::ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<IModSrc> mod_source)
-    : Layoutable(owner_editor, *this),
+ModSrcValueWidget::ModSrcValueWidget(std::shared_ptr<ModValueSource> mod_source)
+    : Layoutable(this),
       source(std::move(mod_source))
 {
     start_polling();

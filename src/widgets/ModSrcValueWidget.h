@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-class IModSrc;
+class ModValueSource;
 
 // A bar showing a modulation source's current output: from the left for a unipolar source,
 // from the centre for a bipolar one. Polls every 33 ms and repaints only when the value moved.
@@ -19,7 +19,7 @@ class ModSrcValueWidget : public juce::Component, public Layoutable, private Pol
 {
 public:
     // source may be empty: the widget then shows nothing.
-    ModSrcValueWidget(PluginUi* owner_editor, std::shared_ptr<IModSrc> source);
+    explicit ModSrcValueWidget(std::shared_ptr<ModValueSource> source);
     ~ModSrcValueWidget() override;
 
     void paint(juce::Graphics& g) override;
@@ -32,7 +32,7 @@ private:
     // No source gives this value, so the first poll always paints.
     static constexpr float never_painted = -666.6f;
 
-    std::shared_ptr<IModSrc> source;
+    std::shared_ptr<ModValueSource> source;
     float value = 0.0f;
     bool bipolar = false;
     float last_painted = never_painted;

@@ -18,8 +18,8 @@ bool wants_fine_steps(const juce::ModifierKeys& mods)
 }
 } // namespace
 
-SliderWidget::SliderWidget(PluginUi* owner_editor, const std::shared_ptr<ISliderStyle>& initial_style)
-    : Layoutable(owner_editor, *this),
+SliderWidget::SliderWidget(const std::shared_ptr<ISliderStyle>& initial_style)
+    : Layoutable(this),
       Syncable(static_cast<Layoutable&>(*this))
 {
     if (initial_style != nullptr)

@@ -24,7 +24,7 @@ class SliderWidget : public juce::Slider, public Layoutable, public Syncable, pr
 {
 public:
     // style may be empty; a non-empty one is cloned, so a prototype can serve many widgets.
-    SliderWidget(PluginUi* owner_editor, const std::shared_ptr<ISliderStyle>& initial_style);
+    explicit SliderWidget(const std::shared_ptr<ISliderStyle>& initial_style);
     ~SliderWidget() override;
 
     // Binding the parameter already bound keeps the syncer; another one replaces it.

@@ -10,9 +10,9 @@ namespace
 constexpr int symbol_edge_indent = 3;
 }
 
-SvgActionButton::SvgActionButton(PluginUi* owner_editor, const char* svg_text, int size_in_bytes)
+SvgActionButton::SvgActionButton(const char* svg_text, int size_in_bytes)
     : juce::DrawableButton({}, juce::DrawableButton::ImageFitted),
-      Layoutable(owner_editor, *this),
+      Layoutable(this),
       SyncableButton(*this, *this),
       symbol(juce::Drawable::createFromImageData(svg_text, static_cast<size_t>(juce::jmax(size_in_bytes, 0))))
 {

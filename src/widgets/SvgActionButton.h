@@ -17,7 +17,7 @@ namespace vlmr
 class SvgActionButton : public juce::DrawableButton, public Layoutable, public SyncableButton
 {
 public:
-    SvgActionButton(PluginUi* owner_editor, const char* svg_text, int size_in_bytes);
+    SvgActionButton(const char* svg_text, int size_in_bytes);
     ~SvgActionButton() override;
 
     // Rebuilds the per-state copies of the symbol from the current colour names.

@@ -5,8 +5,8 @@
 
 namespace vlmr
 {
-TextActionButton::TextActionButton(PluginUi* owner_editor, const juce::String& initial_text)
-    : Layoutable(owner_editor, *this),
+TextActionButton::TextActionButton(const juce::String& initial_text)
+    : Layoutable(this),
       SyncableButton(*this, *this),
       text(initial_text)
 {

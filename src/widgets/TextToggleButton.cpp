@@ -13,9 +13,7 @@ constexpr float circle_text_gap = 2.0f;
 constexpr float underline_extra_width = 0.1f;
 } // namespace
 
-TextToggleButton::TextToggleButton(PluginUi* owner_editor)
-    : Layoutable(owner_editor, *this),
-      SyncableButton(*this, *this)
+TextToggleButton::TextToggleButton() : Layoutable(this), SyncableButton(*this, *this)
 {
     add_string_attribute("text", text);
     add_string_attribute("on_text", on_text);

@@ -19,7 +19,7 @@ namespace vlmr
 class TextToggleButton : public juce::ToggleButton, public Layoutable, public SyncableButton
 {
 public:
-    explicit TextToggleButton(PluginUi* owner_editor);
+    TextToggleButton();
     ~TextToggleButton() override;
 
     void apply_attributes() override;

@@ -32,8 +32,8 @@ PointerProbe PointerProbe::desktop()
     return probe;
 }
 
-ToolTipWidget::ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings_file, PointerProbe pointer_probe)
-    : TextLabel(owner_editor, {}),
+ToolTipWidget::ToolTipWidget(juce::PropertiesFile& settings_file, PointerProbe pointer_probe)
+    : TextLabel({}),
       settings(settings_file),
       probe(std::move(pointer_probe))
 {

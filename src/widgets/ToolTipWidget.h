@@ -34,7 +34,7 @@ public:
     static constexpr int poll_interval_ms = 100;
 
     // settings is not owned and must outlive the line.
-    ToolTipWidget(PluginUi* owner_editor, juce::PropertiesFile& settings, PointerProbe probe = PointerProbe::desktop());
+    explicit ToolTipWidget(juce::PropertiesFile& settings, PointerProbe probe = PointerProbe::desktop());
     ~ToolTipWidget() override;
 
     void paint(juce::Graphics& g) override;

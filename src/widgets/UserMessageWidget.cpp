@@ -2,7 +2,7 @@
 
 namespace vlmr
 {
-UserMessageWidget::UserMessageWidget(PluginUi* owner_editor) : TextLabel(owner_editor, {}) {}
+UserMessageWidget::UserMessageWidget() : TextLabel({}) {}
 
 void UserMessageWidget::connect(const UserMessage& channel)
 {

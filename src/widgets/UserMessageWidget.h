@@ -16,7 +16,7 @@ namespace vlmr
 class UserMessageWidget : public TextLabel
 {
 public:
-    explicit UserMessageWidget(PluginUi* owner_editor);
+    UserMessageWidget();
 
     // Called once by the editor; keeps the channel's shared state alive with the line.
     void connect(const UserMessage& channel);

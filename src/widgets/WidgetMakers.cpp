@@ -16,9 +16,9 @@ using Made = std::unique_ptr<juce::Component>;
 
 // A label the user edits in place: one click opens the editor (a double click would also
 // select a word), leaving the editor keeps the text, and the label takes the keyboard focus.
-Made make_text_editor(PluginUi* owner)
+Made make_text_editor()
 {
-    auto label = std::make_unique<TextLabel>(owner, juce::String());
+    auto label = std::make_unique<TextLabel>(juce::String());
     label->setEditable(true, false, false);
     label->setWantsKeyboardFocus(true);
     return label;
@@ -28,20 +28,14 @@ Made make_text_editor(PluginUi* owner)
 void add_widget_makers(NodeMakers& makers, SelectionGroups* groups)
 {
     auto& widgets = makers.widgets;
-    widgets["Label"] = [](PluginUi* owner) -> Made { return std::make_unique<TextLabel>(owner, juce::String()); };
-    widgets["Slider"] = [groups](PluginUi* owner) -> Made { return std::make_unique<LabeledSlider>(owner, groups); };
-    widgets["NonSelectableSlider"] = [](PluginUi* owner) -> Made {
-        return std::make_unique<LabeledSlider>(owner, nullptr);
-    };
-    widgets["TextButton"] = [](PluginUi* owner) -> Made { return std::make_unique<TextToggleButton>(owner); };
-    widgets["ATVSlider"] = [](PluginUi* owner) -> Made { return std::make_unique<ATVSlider>(owner); };
-    widgets["ModSrcValue"] = [](PluginUi* owner) -> Made {
-        return std::make_unique<ModSrcValueWidget>(owner, nullptr);
-    };
-    widgets["TextActionBtn"] = [](PluginUi* owner) -> Made {
-        return std::make_unique<TextActionButton>(owner, "text");
-    };
-    widgets["Choice"] = [](PluginUi* owner) -> Made { return std::make_unique<ChoiceWidget>(owner); };
+    widgets["Label"] = []() -> Made { return std::make_unique<TextLabel>(juce::String()); };
+    widgets["Slider"] = [groups]() -> Made { return std::make_unique<LabeledSlider>(groups); };
+    widgets["NonSelectableSlider"] = []() -> Made { return std::make_unique<LabeledSlider>(nullptr); };
+    widgets["TextButton"] = []() -> Made { return std::make_unique<TextToggleButton>(); };
+    widgets["ATVSlider"] = []() -> Made { return std::make_unique<ATVSlider>(); };
+    widgets["ModSrcValue"] = []() -> Made { return std::make_unique<ModSrcValueWidget>(nullptr); };
+    widgets["TextActionBtn"] = []() -> Made { return std::make_unique<TextActionButton>("text"); };
+    widgets["Choice"] = []() -> Made { return std::make_unique<ChoiceWidget>(); };
     widgets["TextEditor"] = make_text_editor;
 }
 

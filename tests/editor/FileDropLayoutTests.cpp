@@ -33,7 +33,7 @@ protected:
     static juce::Colour named(const char* name) { return juce::Colour(ColourRegistry::shared().lookup(name)); }
 
     const juce::StringArray audio { "/tmp/kick.wav" };
-    FileDropVLayout layout { nullptr };
+    FileDropVLayout layout;
     juce::Component first, second;
     std::vector<juce::StringArray> dropped;
 };
@@ -108,8 +108,8 @@ TEST_F(FileDropLayoutTest, TheLayoutTextSetsItsAttributes)
     for (auto name : { "text_h", "n_lines" })
         EXPECT_NE(layout.find_float_attribute(name), nullptr) << name;
     EXPECT_EQ(layout.drop_zone_clr.name, "drop_test_zone");
-    EXPECT_EQ(FileDropVLayout(nullptr).drop_zone_clr.name, "green");
-    EXPECT_EQ(FileDropVLayout(nullptr).text_clr.name, "shade9");
+    EXPECT_EQ(FileDropVLayout().drop_zone_clr.name, "green");
+    EXPECT_EQ(FileDropVLayout().text_clr.name, "shade9");
 }
 } // namespace
 } // namespace vlmr

@@ -21,7 +21,7 @@ namespace
 // The frame of the file-exists dialog as its layout section configures it.
 struct DialogFrame : V_Layout
 {
-    DialogFrame() : V_Layout(nullptr) { add_float_attribute("center_h", center_h); }
+    DialogFrame() { add_float_attribute("center_h", center_h); }
     float center_h = 0.6f;
 };
 

@@ -29,7 +29,7 @@ public:
           PluginUi(engine)
     {
         get_kit().aspect_ratio = aspect;
-        register_widget("ogl_master", new OGL_Layout(this, opengl_disabled, get_channel()), true);
+        register_widget("ogl_master", new OGL_Layout(opengl_disabled, get_channel()), true);
         apply_initial_size();
     }
     void sync_widgets() override {}

@@ -356,7 +356,7 @@ TEST_F(VoskUiTest, TheMuteAndSoloTooltipsSayWhatAClickDoes)
     pointer.component_under_mouse = [&hovered] { return hovered; };
     pointer.any_button_down = [] { return false; };
     pointer.is_foreground = [](const juce::Component&) { return true; };
-    ToolTipWidget line(nullptr, processor.get_settings(), pointer);
+    ToolTipWidget line(processor.get_settings(), pointer);
     editor->addChildComponent(line);
     const char* names[] = { "TRANSIENT", "BODY", "TAIL" };
     for (int part = 1; part <= VoskUi::num_parts; ++part)

@@ -35,7 +35,7 @@ protected:
         set("fade_2_length", 0.0f);
         set("fade_out_center", 4.0f);
         set("fade_out_length", 0.0f);
-        display = std::make_unique<WaveDisplay>(nullptr, surface);
+        display = std::make_unique<WaveDisplay>(surface);
         display->setBounds(0, 0, 501, 200);
     }
 

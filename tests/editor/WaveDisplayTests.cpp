@@ -141,7 +141,7 @@ TEST_F(WaveDisplayDrawing, ShowsTheSelectedCurveOnlyWithItsParameterAndLiftsItBy
 {
     constexpr juce::uint32 curve_argb = 0xff00f0f0;
     ColourRegistry::shared().set("curve_clr", curve_argb);
-    WaveDisplay shown(nullptr, surface);
+    WaveDisplay shown(surface);
     shown.setBounds(0, 0, 501, 200);
     // Thick enough for whole rows of the exact colour.
     shown.curve_thick = 3.0f;
@@ -172,7 +172,7 @@ TEST_F(WaveDisplayDrawing, MarksOneBeatAtTheTempoAndNoBeatWithoutAUsableTempo)
 {
     constexpr juce::uint32 beat_argb = 0xffe000e0;
     ColourRegistry::shared().set("red", beat_argb);
-    WaveDisplay shown(nullptr, surface);
+    WaveDisplay shown(surface);
     shown.setBounds(0, 0, 501, 200);
     shown.next_beat_thick = 3.0f;
     // The marker stands in the plot, above the ruler: half a second at 120 bpm.
@@ -200,7 +200,7 @@ TEST_F(WaveDisplayDrawing, ClipLinesFollowTheClipSwitchWithoutANewRender)
 {
     constexpr juce::uint32 panel_argb = 0xff304050;
     ColourRegistry::shared().set("panel_back_clr", panel_argb);
-    WaveDisplay shown(nullptr, surface);
+    WaveDisplay shown(surface);
     shown.setBounds(0, 0, 501, 200);
     // Full-scale lines at the plot bottom (180) and top (18) across the whole span.
     const auto covered_columns = [&shown] {
@@ -306,7 +306,7 @@ TEST(WaveDisplayEmpty, DrawsTheRulerTheHandlesAndTheSelectedCurveBeforeTheFirstR
     };
     for (const auto& [name, argb] : marks)
         ColourRegistry::shared().set(name, argb);
-    WaveDisplay display(nullptr, surface);
+    WaveDisplay display(surface);
     display.ruler_back_clr.name = "empty_ruler";
     display.fade_grab_clr.name = "empty_fade_grab";
     display.curve = surface.curve("crv_gain");
@@ -363,7 +363,7 @@ TEST_F(WaveDisplayDrawing, DrawsAKickAtTheRateItWasRenderedAt)
     rig.prepare(96000.0);
     const auto kick = surface.latest_kick();
     ASSERT_EQ(kick->sample_rate, 96000.0);
-    WaveDisplay shown(nullptr, surface);
+    WaveDisplay shown(surface);
     shown.setBounds(0, 0, 501, 200);
     EXPECT_EQ(misplaced_wave_columns(shown, *kick), 0);
 }
@@ -372,7 +372,7 @@ TEST_F(WaveDisplayDrawing, FollowsEveryNewRenderWithItsOwnRate)
 {
     show_waveform_only();
     set("wd_zoom", 9.91f);
-    WaveDisplay shown(nullptr, surface);
+    WaveDisplay shown(surface);
     shown.setBounds(0, 0, 501, 200);
     const auto first = surface.latest_kick();
     ASSERT_EQ(misplaced_wave_columns(shown, *first), 0);

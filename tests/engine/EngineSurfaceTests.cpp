@@ -1,7 +1,7 @@
 #include "InstanceRig.h"
 #include "engine/EngineSurface.h"
-#include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
+#include "foundation/PeakMeter.h"
 
 #include <gtest/gtest.h>
 

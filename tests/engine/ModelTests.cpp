@@ -1,9 +1,9 @@
 #include "InstanceRig.h"
 
-#include "engine/PeakMeter.h"
 #include "engine/Playhead.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
+#include "foundation/PeakMeter.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"
 #include "modulation/ModSrcProvider.h"

@@ -13,7 +13,7 @@ namespace
 // A widget with one attribute of each kind, counting how often the reader applied them.
 struct TestWidget : juce::Component, Layoutable
 {
-    TestWidget() : Layoutable(nullptr, *this)
+    TestWidget() : Layoutable(this)
     {
         add_string_attribute("colour", colour);
         add_float_attribute("size", size);
@@ -29,9 +29,7 @@ NodeMakers test_makers()
 {
     NodeMakers makers;
     add_layout_makers(makers);
-    makers.widgets["Widget"] = [](PluginUi*) -> std::unique_ptr<juce::Component> {
-        return std::make_unique<TestWidget>();
-    };
+    makers.widgets["Widget"] = []() -> std::unique_ptr<juce::Component> { return std::make_unique<TestWidget>(); };
     return makers;
 }
 
@@ -42,7 +40,7 @@ protected:
 
     LayoutReader& read(const juce::String& text)
     {
-        reader = std::make_unique<LayoutReader>(nullptr, &shell, -1, test_makers(), text);
+        reader = std::make_unique<LayoutReader>(&shell, -1, test_makers(), text);
         return *reader;
     }
     LayoutReader& build(const juce::String& text)
@@ -56,7 +54,7 @@ protected:
         return dynamic_cast<T*>(kit.get(id));
     }
     test::LogWatch log;
-    V_Layout shell { nullptr };
+    V_Layout shell;
     UiKit kit { "k" };
     std::unique_ptr<LayoutReader> reader;
 };

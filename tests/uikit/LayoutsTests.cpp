@@ -30,7 +30,7 @@ struct Rig
         container.setBounds(0, 0, w, h);
         container.update_layout();
     }
-    Container container { nullptr };
+    Container container;
     std::vector<std::unique_ptr<PlainWidget>> children;
 };
 
@@ -114,7 +114,7 @@ TEST(Layouts, FixedPositionsAreFractionsAndMinusOneCentres)
     };
     for (const auto& c : cases)
     {
-        FixedPosLayout layout(nullptr);
+        FixedPosLayout layout;
         LayoutParams p;
         p.X = c.x;
         p.Y = c.y;
@@ -131,7 +131,7 @@ TEST(Layouts, FixedPositionsAreFractionsAndMinusOneCentres)
 TEST(Layouts, PaintFillsTheBackgroundThenTheFrame)
 {
     test::register_test_colours();
-    V_Layout layout(nullptr);
+    V_Layout layout;
     layout.setBounds(0, 0, 20, 20);
     EXPECT_EQ(test::snapshot(layout).getPixelAt(10, 10).getARGB(), 0x00000000u); // "invisible" by default
 
@@ -155,7 +155,7 @@ TEST(Layouts, AChildThatDeletesASiblingWhileBeingPlacedIsSafe)
                 victim->reset();
         }
     };
-    V_Layout layout(nullptr);
+    V_Layout layout;
     Deleting first;
     auto second = std::make_unique<PlainWidget>();
     layout.add_child(first);

@@ -45,7 +45,7 @@ TEST(RepaintTicker, RepaintsAtTheFirstTickThenEveryEleventhAndWhenTheWindowComes
 
 TEST_F(OglLayoutTest, PaintsThePanelAndEightGripStrokesInTheBottomRightCorner)
 {
-    OGL_Layout layout(nullptr, true, -1);
+    OGL_Layout layout(true, -1);
     layout.setBounds(0, 0, 1000, 600);
     const auto image = test::snapshot(layout);
     // The grip covers 20 x 20 pixels (0.02 of the width) with 1.5-pixel strokes.
@@ -78,7 +78,7 @@ TEST_F(OglLayoutTest, PaintsThePanelAndEightGripStrokesInTheBottomRightCorner)
 
 TEST_F(OglLayoutTest, EveryChildCoversTheWholeAreaLessItsMargins)
 {
-    OGL_Layout layout(nullptr, true, -1);
+    OGL_Layout layout(true, -1);
     test::PlainWidget plain;
     LayoutParams margins;
     margins.A = 0.1f;
@@ -96,7 +96,7 @@ TEST_F(OglLayoutTest, EveryChildCoversTheWholeAreaLessItsMargins)
 TEST_F(OglLayoutTest, DisabledOpenGlLogsWhyAndMakesNoContext)
 {
     {
-        OGL_Layout layout(nullptr, true, 3);
+        OGL_Layout layout(true, 3);
         EXPECT_FALSE(layout.get_configurator().has_context());
         EXPECT_TRUE(layout.isOpaque());
     }
@@ -122,7 +122,7 @@ TEST_F(OglLayoutTest, CardsBelowOpenGl3OrWithoutVertexArraysLoseTheirContextOnTh
 {
     for (const auto& report : { card(2, true), card(3, false) })
     {
-        OGL_Layout layout(nullptr, false, -1);
+        OGL_Layout layout(false, -1);
         auto& configurator = layout.get_configurator();
         ASSERT_TRUE(configurator.has_context());
         configurator.judge(report);
@@ -143,7 +143,7 @@ TEST_F(OglLayoutTest, CardsBelowOpenGl3OrWithoutVertexArraysLoseTheirContextOnTh
 TEST_F(OglLayoutTest, AQueuedRemovalFindsNoConfiguratorAfterTheEditorClosed)
 {
     {
-        OGL_Layout layout(nullptr, false, -1);
+        OGL_Layout layout(false, -1);
         layout.get_configurator().judge(card(2, true));
     }
     test::pump_messages(50);

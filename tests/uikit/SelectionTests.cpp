@@ -18,7 +18,7 @@ using test::PlainWidget;
 
 struct Member : SelectableLayout<V_Layout>
 {
-    Member(EventLog& l, std::string n) : SelectableLayout<V_Layout>(nullptr), log(l), label(std::move(n)) {}
+    Member(EventLog& l, std::string n) : log(l), label(std::move(n)) {}
     void selection_changed(bool now) override
     {
         log.add(label + (now ? " on" : " off"));
@@ -172,7 +172,7 @@ TEST_F(SelectionRig, TheSelectedLayoutShowsCornerMarksOnly)
 TEST(SelectableLayout, NeverJoinedMeansNeverMarked)
 {
     test::register_test_colours();
-    SelectableLayout<H_Layout> loner(nullptr);
+    SelectableLayout<H_Layout> loner;
     loner.setBounds(0, 0, 40, 40);
     EXPECT_EQ(test::snapshot(loner).getPixelAt(0, 0).getAlpha(), 0);
     EXPECT_FALSE(loner.selected);

@@ -28,7 +28,7 @@ struct TabbedRig : ::testing::Test
         tabs.setBounds(0, 0, 120, 80);
     }
     EventLog log;
-    TabbedLayout tabs { nullptr };
+    TabbedLayout tabs;
     PlainWidget page_a, page_b;
 };
 
@@ -92,7 +92,7 @@ TEST(ArcLayout, PlacesChildrenOnTheArcAtTheMiddleOfTheirWeight)
     };
     for (const auto& c : cases)
     {
-        ArcLayout arc(nullptr);
+        ArcLayout arc;
         std::vector<std::unique_ptr<PlainWidget>> children;
         for (float weight : c.weights)
         {
@@ -110,7 +110,7 @@ TEST(ArcLayout, PlacesChildrenOnTheArcAtTheMiddleOfTheirWeight)
 
 TEST(ArcLayout, AttributesMoveTheArc)
 {
-    ArcLayout arc(nullptr);
+    ArcLayout arc;
     PlainWidget child;
     arc.add_child(child);
     *arc.find_float_attribute("phi1") = 0.25f; // a quarter turn: right of the centre

@@ -14,7 +14,7 @@ namespace vlmr::test
 // A plain layout-able component that tells when it dies.
 struct Box : juce::Component, Layoutable
 {
-    explicit Box(bool* destroyed_flag = nullptr) : Layoutable(nullptr, *this), destroyed(destroyed_flag) {}
+    explicit Box(bool* destroyed_flag = nullptr) : Layoutable(this), destroyed(destroyed_flag) {}
     ~Box() override
     {
         if (destroyed != nullptr)
@@ -28,7 +28,7 @@ struct Box : juce::Component, Layoutable
 // Syncable part. Counts the click notifications its own listeners receive.
 struct BoundToggle : juce::ToggleButton, Layoutable, SyncableButton
 {
-    BoundToggle() : Layoutable(nullptr, *this), SyncableButton(*this, *this)
+    BoundToggle() : Layoutable(this), SyncableButton(*this, *this)
     {
         setBounds(0, 0, 40, 20);
         setVisible(true); // a hidden button ignores the mouse
@@ -42,7 +42,7 @@ struct BoundToggle : juce::ToggleButton, Layoutable, SyncableButton
 struct BindRecorder : juce::Component, Layoutable, Syncable
 {
     BindRecorder(const juce::String& name, std::function<void(BindRecorder&)> on_bind_)
-        : Layoutable(nullptr, *this),
+        : Layoutable(this),
           Syncable(static_cast<Layoutable&>(*this)),
           on_bind(std::move(on_bind_))
     {

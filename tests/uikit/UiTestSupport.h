@@ -14,7 +14,7 @@ namespace vlmr::test
 // The smallest widget: a component with a Layoutable that paints only its frame.
 struct PlainWidget : juce::Component, Layoutable
 {
-    explicit PlainWidget(const LayoutParams& initial = {}) : Layoutable(nullptr, *this, initial) {}
+    explicit PlainWidget(const LayoutParams& initial = {}) : Layoutable(this, initial) {}
     void paint(juce::Graphics& g) override { paint_frame(g, *this); }
 };
 

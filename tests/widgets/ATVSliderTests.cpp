@@ -28,7 +28,7 @@ struct ATVSliderTest : ::testing::Test
     ATVSliderTest() { atv.setBounds(0, 0, 100, 100); }
 
     AtvColours colours;
-    ATVSlider atv { nullptr };
+    ATVSlider atv;
 };
 
 // Quadrants sampled between the dot and the ring of a 100 x 100 widget: upper left, upper

@@ -48,8 +48,8 @@ TEST_P(ToggledTooltip, OffTextOnlyWhileOffAndGiven)
 {
     load_embedded_colours();
     const auto& c = GetParam();
-    SvgActionButton svg(nullptr, white_square_svg, static_cast<int>(sizeof(white_square_svg)));
-    ImageActionButton image(nullptr, juce::Image(juce::Image::ARGB, 4, 4, true), 1.0f, 1.0f, 1.0f);
+    SvgActionButton svg(white_square_svg, static_cast<int>(sizeof(white_square_svg)));
+    ImageActionButton image(juce::Image(juce::Image::ARGB, 4, 4, true), 1.0f, 1.0f, 1.0f);
     for (Layoutable* layoutable : { static_cast<Layoutable*>(&svg), static_cast<Layoutable*>(&image) })
     {
         layoutable->tooltip = "tooltip";
@@ -80,7 +80,7 @@ struct SvgButtonTest : ::testing::Test
 
     juce::Colour centre() { return pixel(button, 20, 20); }
 
-    SvgActionButton button { nullptr, white_square_svg, static_cast<int>(sizeof(white_square_svg)) };
+    SvgActionButton button { white_square_svg, static_cast<int>(sizeof(white_square_svg)) };
 };
 
 TEST_F(SvgButtonTest, WhiteOfTheSymbolTakesTheStateColour)
@@ -144,7 +144,7 @@ TEST(SvgActionButton, TextThatIsNoDrawableShowsNothing)
 {
     load_embedded_colours();
     const char broken[] = "not an image";
-    SvgActionButton button(nullptr, broken, static_cast<int>(sizeof(broken)));
+    SvgActionButton button(broken, static_cast<int>(sizeof(broken)));
     button.setBounds(0, 0, 20, 20);
     EXPECT_EQ(pixel(button, 10, 10).getAlpha(), 0);
 }
@@ -156,7 +156,7 @@ struct ImageButtonTest : ::testing::Test
     {
         juce::Image image(juce::Image::ARGB, 20, 20, true);
         image.clear(image.getBounds(), juce::Colours::blue);
-        button = std::make_unique<ImageActionButton>(nullptr, image, 0.2f, 0.6f, 1.0f);
+        button = std::make_unique<ImageActionButton>(image, 0.2f, 0.6f, 1.0f);
         button->setBounds(0, 0, 20, 20);
         button->setVisible(true);
     }
@@ -197,7 +197,7 @@ struct TextButtonTest : ::testing::Test
 
     juce::Colour left_edge() { return pixel(button, 0, 10); }
 
-    TextActionButton button { nullptr, "" };
+    TextActionButton button { "" };
 };
 
 TEST_F(TextButtonTest, BorderOnlyWhenAsked)

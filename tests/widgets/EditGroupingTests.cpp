@@ -30,7 +30,7 @@ TEST(EditGrouping, WheelStepsAndClicksInQuickSuccessionAreOneStepEach)
     const auto gain = model.param_registry->get_param("wave_1_gain");
     const auto mute = model.param_registry->get_param("wave_1_mute");
     slider_colours::register_all();
-    SliderWidget slider(nullptr, std::make_shared<FlatBarSliderStyle>());
+    SliderWidget slider(std::make_shared<FlatBarSliderStyle>());
     slider.setBounds(0, 0, 60, 200);
     slider.bind(gain, model.undo_manager);
     juce::ToggleButton mute_switch;

@@ -24,7 +24,7 @@ class BarGeometry : public ::testing::TestWithParam<GeometryCase>
 TEST_P(BarGeometry, FilledPartRunsFromTheStartOrFromTheCentreLine)
 {
     const auto& c = GetParam();
-    SliderWidget widget(nullptr, nullptr);
+    SliderWidget widget(nullptr);
     FlatBarSliderStyle bar;
     bar.set_bounds(widget, c.area);
     EXPECT_EQ(bar.filled_part(c.p, c.bipolar), c.filled) << c.what;
@@ -51,7 +51,7 @@ TEST(FlatBarSliderStyle, GrabMarkerStaysFlushInsideTheBarAtBothEnds)
         float v;
         Rect marker;
     };
-    SliderWidget widget(nullptr, nullptr);
+    SliderWidget widget(nullptr);
     for (const auto& c :
          { Case { { 0, 0, 20, 100 }, 0.0f, { 0, 98, 20, 2 } }, Case { { 0, 0, 20, 100 }, 1.0f, { 0, 0, 20, 2 } },
            Case { { 0, 0, 20, 100 }, 0.5f, { 0, 49, 20, 2 } }, Case { { 0, 0, 100, 100 }, 0.0f, { 0, 0, 2, 100 } },
@@ -107,7 +107,7 @@ TEST_F(BarPaintTest, DisabledBoundBarDarkensBackAndGreysValueAndGrab)
 
 TEST_F(BarPaintTest, DisabledUnboundBarDrawsAThirdOfItsBackAndAQuarterOfItsGreyValue)
 {
-    SliderWidget widget(nullptr, std::make_shared<FlatBarSliderStyle>());
+    SliderWidget widget(std::make_shared<FlatBarSliderStyle>());
     widget.setBounds(0, 0, 60, 200);
     widget.setValue(widget.proportionOfLengthToValue(0.5));
     widget.setEnabled(false);

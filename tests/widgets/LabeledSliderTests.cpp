@@ -37,7 +37,7 @@ TEST_F(LabeledSliderTest, HideLabelOfExactlyOneGivesTheWholeHeightToTheSlider)
     };
     for (const auto& c : { Case { 1.0f, false, 200 }, Case { 0.99f, true, 140 }, Case { 0.0f, true, 140 } })
     {
-        LabeledSlider s(nullptr, nullptr);
+        LabeledSlider s(nullptr);
         configure(s, { { "hide_label", c.hide_label } });
         s.setBounds(0, 0, 60, 200);
         EXPECT_EQ(s.get_label().isVisible(), c.caption_shown) << c.hide_label;
@@ -57,7 +57,7 @@ TEST_F(LabeledSliderTest, CaptionFollowsTheBarsOrientationAndMargin)
     };
     for (const auto& c : { Case { 200, 60, -1.0f, 10 }, Case { 60, 200, 0.0f, 0 } })
     {
-        LabeledSlider s(nullptr, nullptr);
+        LabeledSlider s(nullptr);
         configure(s, { { "bar_margin_w", 0.05f }, { "h_just", 0.5f } });
         s.setBounds(0, 0, c.width, c.height);
         EXPECT_EQ(s.get_label().h_just, c.h_just) << c.width;
@@ -68,7 +68,7 @@ TEST_F(LabeledSliderTest, CaptionFollowsTheBarsOrientationAndMargin)
 
 TEST_F(LabeledSliderTest, StyleIsMadeByNameOnceAndAnUnknownNameLeavesARedSlider)
 {
-    LabeledSlider s(nullptr, nullptr);
+    LabeledSlider s(nullptr);
     s.tooltip = "from the layout";
     configure(s, {});
     const auto* bar = s.get_slider().get_style();
@@ -87,7 +87,7 @@ TEST_F(LabeledSliderTest, StyleIsMadeByNameOnceAndAnUnknownNameLeavesARedSlider)
 
 TEST_F(LabeledSliderTest, BindingShowsTheShortNameOnceAndKeepsTheLayoutTooltip)
 {
-    LabeledSlider s(nullptr, nullptr);
+    LabeledSlider s(nullptr);
     s.tooltip = "layout tip";
     auto param = rig.host_param("wave_1_pitch");
 
@@ -106,10 +106,10 @@ TEST_F(LabeledSliderTest, BindingShowsTheShortNameOnceAndKeepsTheLayoutTooltip)
 // The group learns of a press through its mouse listener on the member and its children.
 TEST_F(LabeledSliderTest, SelectingASliderColoursItsCaptionUnlessItIgnoresTheSelection)
 {
-    LabeledSlider first(nullptr, &groups);
-    LabeledSlider second(nullptr, &groups);
-    LabeledSlider ignoring(nullptr, &groups);
-    LabeledSlider fixed(nullptr, nullptr);
+    LabeledSlider first(&groups);
+    LabeledSlider second(&groups);
+    LabeledSlider ignoring(&groups);
+    LabeledSlider fixed(nullptr);
     *ignoring.find_float_attribute("ignore_sel") = 1.0f;
     for (auto* s : { &first, &second, &ignoring, &fixed })
     {

@@ -51,7 +51,7 @@ struct LevelDisplayTest : testing::Test
     }
 
     std::shared_ptr<PeakMeter> meter = std::make_shared<PeakMeter>(1.0f);
-    LevelDisplay display { nullptr, meter };
+    LevelDisplay display { meter };
 };
 
 struct LedCase
@@ -116,7 +116,7 @@ TEST_F(LevelDisplayTest, AttributesAreRegisteredUnderTheirLayoutNames)
 TEST(LevelDisplay, WithoutAMeterDrawsOnlyItsFrame)
 {
     ColourRegistry::shared().set("lvl_frame", 0xff123456);
-    LevelDisplay display(nullptr, nullptr);
+    LevelDisplay display(nullptr);
     display.frame.frame_type = "fill";
     display.frame.frame_clr.name = "lvl_frame";
     display.setBounds(0, 0, 500, 10);
@@ -128,7 +128,7 @@ TEST(LevelDisplay, WithoutAMeterDrawsOnlyItsFrame)
 TEST(LevelDisplay, RepaintsOnItsTimerOnlyWhenTheLevelMovedSinceItsLastPaint)
 {
     auto meter = std::make_shared<PeakMeter>(1.0f);
-    LevelDisplay display(nullptr, meter);
+    LevelDisplay display(meter);
     display.setBounds(0, 0, 200, 20);
     int repaints = 0;
     display.setCachedComponentImage(new test::RepaintCounter(display, repaints));
@@ -149,7 +149,7 @@ TEST(LevelDisplay, RepaintsOnItsTimerOnlyWhenTheLevelMovedSinceItsLastPaint)
 
 TEST(LevelDisplay, WithoutAMeterTheTimerNeverRepaints)
 {
-    LevelDisplay display(nullptr, nullptr);
+    LevelDisplay display(nullptr);
     display.setBounds(0, 0, 200, 20);
     int repaints = 0;
     display.setCachedComponentImage(new test::RepaintCounter(display, repaints));

@@ -40,7 +40,7 @@ struct MessageLineTest : ::testing::Test
     ManualClock clock;
     std::shared_ptr<UserMessage> channel =
         UserMessage::create([this](int, std::function<void()> fn) { clock.pending.push_back(std::move(fn)); });
-    UserMessageWidget line { nullptr };
+    UserMessageWidget line;
 };
 
 TEST_F(MessageLineTest, ErrorHoldsTheLineInRedThenInfoShowsInGreen)
@@ -91,7 +91,7 @@ TEST(UserMessageWidget, LineClosedBeforeTheHandOverIsSkipped)
 {
     load_embedded_colours();
     auto channel = UserMessage::create();
-    auto line = std::make_unique<UserMessageWidget>(nullptr);
+    auto line = std::make_unique<UserMessageWidget>();
     line->connect(*channel);
     std::thread host([&] { channel->get_impl()->_on_message.emit({ "late", false }); });
     host.join();
@@ -137,7 +137,7 @@ struct TooltipLineTest : ::testing::Test
     juce::PropertiesFile settings { settings_file_location(), settings_file_options() };
     FakePointer pointer;
     juce::Component window;
-    ToolTipWidget line { nullptr, settings, pointer.probe() };
+    ToolTipWidget line { settings, pointer.probe() };
     Box slider;
     juce::Component plain;
     juce::Component other_window;
@@ -204,7 +204,7 @@ TEST_F(TooltipLineTest, APointerAtRestDoesNotAskWhetherTheWindowIsInFront)
 
 TEST_F(TooltipLineTest, ToggledOffButtonShowsItsOffText)
 {
-    SvgActionButton power(nullptr, white_square_svg, static_cast<int>(sizeof(white_square_svg)));
+    SvgActionButton power(white_square_svg, static_cast<int>(sizeof(white_square_svg)));
     window.addAndMakeVisible(power);
     power.tooltip = "Turns tooltips off";
     power.tooltip_off = "Turns TOOLTIPs on";

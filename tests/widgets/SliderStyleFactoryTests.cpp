@@ -37,7 +37,7 @@ TEST(SliderStyleFactory, EveryStylePaintsAtDegenerateSizes)
     for (const char* word : style_words)
         for (const auto size : { juce::Point<int>(0, 0), juce::Point<int>(1, 1), juce::Point<int>(7, 300) })
         {
-            SliderWidget widget(nullptr, ISliderStyle::create(word));
+            SliderWidget widget(ISliderStyle::create(word));
             widget.setBounds(0, 0, size.x, size.y);
             auto& style = *widget.get_style();
             EXPECT_TRUE(std::isfinite(style.bounds.getWidth()) && std::isfinite(style.bounds.getHeight())) << word;
@@ -56,8 +56,8 @@ TEST(SliderStyleFactory, WidgetsCloneTheirPrototypeAndCloningKeepsBoundsAndOrien
 {
     slider_colours::register_all();
     const auto prototype = ISliderStyle::create("bar");
-    SliderWidget tall(nullptr, prototype);
-    SliderWidget wide(nullptr, prototype);
+    SliderWidget tall(prototype);
+    SliderWidget wide(prototype);
     tall.setBounds(0, 0, 20, 100);
     wide.setBounds(0, 0, 100, 20);
 

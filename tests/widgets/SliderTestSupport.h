@@ -109,6 +109,6 @@ struct BoundBar
         Colours() { slider_colours::register_all(); }
     } colours;
     std::shared_ptr<PluginParam> param;
-    SliderWidget widget { nullptr, std::make_shared<FlatBarSliderStyle>() };
+    SliderWidget widget { std::make_shared<FlatBarSliderStyle>() };
 };
 } // namespace vlmr::test

@@ -43,8 +43,8 @@ struct SliderWidgetTest : ::testing::Test
 
 TEST_F(SliderWidgetTest, UnboundWidgetPaintsItsOwnProportionAndWithoutStyleSolidRed)
 {
-    SliderWidget bar(nullptr, std::make_shared<FlatBarSliderStyle>());
-    SliderWidget bare(nullptr, nullptr);
+    SliderWidget bar(std::make_shared<FlatBarSliderStyle>());
+    SliderWidget bare(nullptr);
     for (auto* widget : { &bar, &bare })
     {
         widget->setRange(0.0, 10.0);

@@ -25,7 +25,7 @@ struct StyledWidget
     {
         Colours() { slider_colours::register_all(); }
     } colours;
-    SliderWidget widget { nullptr, std::make_shared<Style>() };
+    SliderWidget widget { std::make_shared<Style>() };
 };
 
 inline bool holds_colour(const juce::Image& image, juce::uint32 argb)

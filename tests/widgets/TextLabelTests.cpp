@@ -23,7 +23,7 @@ class LabelJustification : public ::testing::TestWithParam<JustCase>
 TEST_P(LabelJustification, FromAttributes)
 {
     load_embedded_colours();
-    TextLabel label(nullptr, "x");
+    TextLabel label("x");
     label.h_just = GetParam().h_just;
     label.v_just = GetParam().v_just;
     label.refresh();
@@ -56,7 +56,7 @@ struct EditedLabel : ::testing::Test
         return *editor;
     }
 
-    TextLabel label { nullptr, "" };
+    TextLabel label { "" };
     Receiver receiver;
     juce::StringArray edited;
     juce::StringArray changed;
@@ -133,7 +133,7 @@ class LabelClick : public ::testing::TestWithParam<ClickCase>
 TEST_P(LabelClick, CountsOnTheDrawnTextOnly)
 {
     load_embedded_colours();
-    TextLabel label(nullptr, GetParam().text);
+    TextLabel label(GetParam().text);
     label.text_h = 0.1f;
     label.setBounds(0, 0, 100, 200);
     label.setVisible(true);
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(TextLabel, LabelClick,
 TEST(TextLabel, RightClickReportsDownThenRightThenUp)
 {
     load_embedded_colours();
-    TextLabel label(nullptr, "");
+    TextLabel label("");
     label.setBounds(0, 0, 100, 20);
     snapshot(label);
     std::vector<std::string> seen;
@@ -174,7 +174,7 @@ TEST(TextLabel, RightClickReportsDownThenRightThenUp)
 TEST(TextLabel, SlotThatDeletesTheLabelEndsTheClick)
 {
     load_embedded_colours();
-    auto label = std::make_unique<TextLabel>(nullptr, "");
+    auto label = std::make_unique<TextLabel>("");
     label->setBounds(0, 0, 100, 20);
     snapshot(*label);
     Receiver receiver;

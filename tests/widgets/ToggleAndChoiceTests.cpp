@@ -29,7 +29,7 @@ class ToggleText : public ::testing::TestWithParam<TextCase>
 TEST_P(ToggleText, FixedTextOrStateText)
 {
     load_embedded_colours();
-    TextToggleButton button(nullptr);
+    TextToggleButton button;
     button.text = GetParam().text;
     button.setToggleState(GetParam().on, juce::sendNotification);
     button.apply_attributes();
@@ -53,7 +53,7 @@ class ToggleStateAttribute : public ::testing::TestWithParam<StateCase>
 TEST_P(ToggleStateAttribute, OnlyExactLowerCaseOnSwitchesOn)
 {
     load_embedded_colours();
-    TextToggleButton button(nullptr);
+    TextToggleButton button;
     *button.find_string_attribute("state") = GetParam().state;
     button.apply_attributes();
     EXPECT_EQ(button.getToggleState(), GetParam().on);
@@ -72,7 +72,7 @@ struct ToggleSignals : ::testing::Test
         button.on_state_changed.connect(receiver, [this] { ++changes; });
     }
 
-    TextToggleButton button { nullptr };
+    TextToggleButton button;
     Receiver receiver;
     std::vector<bool> states;
     int changes = 0;
@@ -106,7 +106,7 @@ TEST(TextToggleButton, SameFractionalGroupIdMakesOneRadioGroup)
 {
     load_embedded_colours();
     juce::Component panel;
-    TextToggleButton a(nullptr), b(nullptr);
+    TextToggleButton a, b;
     for (auto* button : { &a, &b })
     {
         panel.addAndMakeVisible(*button);
@@ -137,7 +137,7 @@ struct ToggleLook : ::testing::Test
 
     juce::Colour edge() { return pixel(button, 0, 10); }
 
-    TextToggleButton button { nullptr };
+    TextToggleButton button;
 };
 
 TEST_F(ToggleLook, StateColours)
@@ -193,7 +193,7 @@ struct ChoiceTest : ::testing::Test
     std::shared_ptr<PluginParam> param = rig.dyn_param("A"); // 0..10 s, skewed
     Receiver receiver;
     juce::StringArray transactions;
-    ChoiceWidget widget { nullptr };
+    ChoiceWidget widget;
 };
 
 TEST_F(ChoiceTest, LeftClickAdvancesAndWrapsAsOneEdit)
@@ -274,7 +274,7 @@ TEST_P(SourceMeter, BarCoversItsShare)
     load_embedded_colours();
     Synth synth(1, std::make_shared<ModSrcProvider>(), nullptr);
     const auto& c = GetParam();
-    ModSrcValueWidget meter(nullptr, std::make_shared<FixedSource>(synth, c.value, c.bipolar));
+    ModSrcValueWidget meter(std::make_shared<FixedSource>(synth, c.value, c.bipolar));
     meter.setBounds(0, 0, 100, 10);
     meter.poll();
     const auto image = snapshot(meter);
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(ModSrcValueWidget, SourceMeter,
 TEST(ModSrcValueWidget, WithoutSourcePaintsNothing)
 {
     load_embedded_colours();
-    ModSrcValueWidget meter(nullptr, nullptr);
+    ModSrcValueWidget meter(nullptr);
     meter.setBounds(0, 0, 100, 10);
     meter.poll();
     EXPECT_EQ(snapshot(meter).getPixelAt(0, 5).getAlpha(), 0);

@@ -1,4 +1,4 @@
-#include "engine/PeakMeter.h"
+#include "foundation/PeakMeter.h"
 
 #include <juce_core/juce_core.h>
 
