@@ -61,7 +61,7 @@ private:
     bool skip_past(const char* word)
     {
         const auto length = std::strlen(word);
-        for (; at + length <= end; ++at)
+        for (; static_cast<std::size_t>(end - at) >= length; ++at)
             if (std::memcmp(at, word, length) == 0)
             {
                 at += length;
