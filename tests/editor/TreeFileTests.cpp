@@ -197,8 +197,8 @@ TEST_F(TreeFileFolder, HostileFilesAreRefusedOrLoadedWithinTheLimits)
         std::function<bool(const juce::File&)> make;
         juce::String error; // empty: loads
     };
-    auto text_file = [this](const juce::String& text) {
-        return [this, text](const juce::File& file) { return write_raw(file, test::blob_of(text)); };
+    auto text_file = [](const juce::String& text) {
+        return [text](const juce::File& file) { return write_raw(file, test::blob_of(text)); };
     };
     const Case cases[] = {
         { "nested to the limit", text_file(test::deeply_nested_state(max_xml_depth - 2)), {} },
