@@ -8,7 +8,9 @@
 #include "FuzzStateRig.h"
 #include "SampleFormats.h"
 #include "engine/SineMp3.h"
+#include "foundation/XmlNesting.h"
 #include "identifiers/StateIds.h"
+#include "support/HostileInputs.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -138,6 +140,26 @@ void write_state_seeds(const juce::File& blob_folder, const juce::File& patch_fo
     save_patch("edited");
 }
 
+// Inputs the default size cap kept the fuzzer from ever making: nesting around the reader's
+// depth limit and far past it (a few tens of thousands of levels overflowed the old parser's
+// stack), and a patch name of a mebibyte (the old name cleaning took seconds on it), as blobs
+// and as patch files.
+void write_hostile_state_seeds(const juce::File& blob_folder, const juce::File& patch_folder)
+{
+    const std::pair<const char*, juce::String> texts[] {
+        { "deep-at-limit", test::deeply_nested_state(max_xml_depth - 2) },
+        { "deep-past-limit", test::deeply_nested_state(max_xml_depth - 1) },
+        { "deep-30000", test::deeply_nested_state(30000) },
+        { "long-name", test::state_with_long_name(1 << 20) },
+    };
+    for (const auto& [name, text] : texts)
+    {
+        const auto blob = test::blob_of(text);
+        write_seed(blob_folder, name, blob);
+        write_seed(patch_folder, name, blob);
+    }
+}
+
 // A few fixed edit programs of different lengths; the fuzzer tries the empty one, the
 // unchanged valid state, by itself.
 void write_tree_seeds(const juce::File& folder)
@@ -195,6 +217,7 @@ int main(int argc, char** argv)
     const juce::File root(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]));
     vlmr::fuzz::write_state_seeds(root.getChildFile("state_blob"), root.getChildFile("patch_file"));
     vlmr::fuzz::write_sample_seeds(root.getChildFile("sample_file"));
+    vlmr::fuzz::write_hostile_state_seeds(root.getChildFile("state_blob"), root.getChildFile("patch_file"));
     vlmr::fuzz::write_tree_seeds(root.getChildFile("state_tree"));
     vlmr::fuzz::write_pack_seeds(root.getChildFile("pack_install"), root.getChildFile("patch_file"));
     juce::shutdownJuce_GUI();

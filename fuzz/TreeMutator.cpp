@@ -1,5 +1,7 @@
 #include "TreeMutator.h"
 
+#include "foundation/XmlNesting.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -14,6 +16,8 @@ namespace
 constexpr int max_edits = 64;
 // Copies of copies would otherwise double the tree with every edit.
 constexpr std::size_t max_nodes = 5000;
+// Texts up to this long: far past every limit a name or path has, as a file may hold them.
+constexpr int max_long_text = 4 << 20;
 
 enum class Edit : std::uint8_t
 {
@@ -24,7 +28,9 @@ enum class Edit : std::uint8_t
     add_node,
     move_child,
     retype_node,
-    kMaxValue = retype_node // the name FuzzedDataProvider::ConsumeEnum looks for
+    nest_chain,
+    long_text,
+    kMaxValue = long_text // the name FuzzedDataProvider::ConsumeEnum looks for
 };
 
 class Mutator
@@ -104,6 +110,14 @@ private:
         return name;
     }
 
+    static int depth_of(juce::ValueTree node)
+    {
+        int depth = 1;
+        while ((node = node.getParent()).isValid())
+            ++depth;
+        return depth;
+    }
+
     static std::size_t count_nodes(const juce::ValueTree& node)
     {
         std::size_t count = 1;
@@ -181,6 +195,27 @@ private:
                     node.moveChild(in.ConsumeIntegralInRange<int>(0, last), in.ConsumeIntegralInRange<int>(0, last),
                                    nullptr);
                 }
+                break;
+            case Edit::nest_chain:
+                // As deep as a state read from outside may be: the readers refuse anything deeper.
+                if (auto node = pick_node(true); node.isValid())
+                {
+                    const int room = max_xml_depth - depth_of(node);
+                    const int levels = room > 0 ? in.ConsumeIntegralInRange<int>(1, room) : 0;
+                    for (int i = 0; i < levels && count_nodes(root) < max_nodes; ++i)
+                    {
+                        juce::ValueTree child(pick_identifier(types));
+                        node.appendChild(child, nullptr);
+                        node = child;
+                    }
+                }
+                break;
+            case Edit::long_text:
+                if (auto node = pick_node(true); node.isValid())
+                    node.setProperty(pick_identifier(names),
+                                     juce::String::repeatedString(make_text(4),
+                                                                  in.ConsumeIntegralInRange<int>(0, max_long_text / 4)),
+                                     nullptr);
                 break;
             case Edit::retype_node:
                 if (auto node = pick_node(false); node.isValid())

@@ -1,6 +1,12 @@
 #include "content/FileUtils.h"
 
 #include "foundation/FileChecks.h"
+#include "foundation/FolderListing.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
 
 namespace vlmr
 {
@@ -28,6 +34,13 @@ int trailing_digit_count(const juce::String& text)
     return count;
 }
 
+std::string resolved_folder(const juce::File& folder)
+{
+    std::error_code error;
+    const auto real = std::filesystem::canonical(to_std_path(folder), error);
+    return error ? to_std_path(folder).native() : real.native();
+}
+
 bool exists_as_file_or_folder(const juce::String& path)
 {
     return juce::File::isAbsolutePath(path) && juce::File(path).exists();
@@ -37,8 +50,20 @@ bool exists_as_file_or_folder(const juce::String& path)
 
 juce::StringArray list_files(const juce::File& folder, bool recursive, bool sort)
 {
-    auto paths = to_paths(folder.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, recursive, "*",
-                                                juce::File::FollowSymlinks::noCycles));
+    juce::StringArray paths;
+    // Walked without recursion; each real folder is entered once, so links that lead back up
+    // end the walk instead of looping.
+    juce::Array<juce::File> pending { folder };
+    std::set<std::string> entered;
+    while (! pending.isEmpty())
+    {
+        const auto next = pending.removeAndReturn(pending.size() - 1);
+        if (! entered.insert(resolved_folder(next)).second)
+            continue;
+        paths.addArray(to_paths(list_folder(next, FolderEntries::regular_files)));
+        if (recursive)
+            pending.addArray(list_folder(next, FolderEntries::folders));
+    }
     if (sort)
         paths.sort(false);
     return paths;
@@ -46,7 +71,7 @@ juce::StringArray list_files(const juce::File& folder, bool recursive, bool sort
 
 void list_subfolders(const juce::File& folder, bool recursive, juce::StringArray& result)
 {
-    const auto subfolders = folder.findChildFiles(juce::File::findDirectories | juce::File::ignoreHiddenFiles, false);
+    const auto subfolders = list_folder(folder, FolderEntries::folders);
     for (const auto& subfolder : subfolders)
         result.add(subfolder.getFullPathName());
 

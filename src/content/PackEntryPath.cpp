@@ -1,5 +1,7 @@
 #include "content/PackEntryPath.h"
 
+#include "foundation/FileNames.h"
+
 #include <cstring>
 
 namespace vlmr
@@ -18,7 +20,7 @@ bool is_plain_text(const juce::String& name)
     if (! juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(std::strlen(bytes))))
         return false;
     for (const auto c : name)
-        if (c < 0x20 || c == 0x7f)
+        if (is_control_character(c))
             return false;
     return true;
 }
@@ -40,8 +42,11 @@ PackEntryPath PackEntryPath::of(const juce::String& entry_name, bool is_symbolic
     levels.addTokens(name, "/", {});
     levels.removeEmptyStrings();
     levels.removeString(".");
-    if (levels.contains(".."))
-        return {};
+    // ".." climbs out; other names made of dots only are no names on some systems, and the
+    // framework's folder walk takes them for references and stops, leaving files behind.
+    for (const auto& level : levels)
+        if (level.containsOnly("."))
+            return {};
 
     if (levels.isEmpty() || name.endsWithChar('/') || levels[0] == resource_fork_folder)
         return { Kind::skipped, {} };

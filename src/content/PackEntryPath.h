@@ -13,8 +13,8 @@ struct PackEntryPath
     {
         file,    // unpacked to `relative` below the pack's folder
         skipped, // a folder entry or a macOS resource fork: nothing to write
-        unsafe   // absolute, climbing out of the pack's folder, a symbolic link, or a name that is no
-                 // plain text: refuses the pack
+        unsafe   // absolute, climbing out of the pack's folder, a level made of dots only, a symbolic
+                 // link, or a name that is no plain text: refuses the pack
     };
 
     // Names may separate their levels by '/' (the zip standard) or '\' (archives made on

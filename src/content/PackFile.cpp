@@ -1,6 +1,7 @@
 #include "content/PackFile.h"
 
 #include "foundation/FileChecks.h"
+#include "foundation/FileNames.h"
 #include "foundation/ProductInfo.h"
 
 #include <filesystem>
@@ -41,7 +42,12 @@ juce::String pack_name_of(const juce::File& zip)
 
 bool is_usable_pack_name(const juce::String& name)
 {
-    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf("/\\") && ! name.containsChar(0);
+    if (name.isEmpty() || name.startsWithChar('.') || name.containsAnyOf("/\\"))
+        return false;
+    for (const auto c : name)
+        if (is_control_character(c))
+            return false;
+    return true;
 }
 
 } // namespace vlmr

@@ -1,5 +1,6 @@
 #include "content/TreeFile.h"
 
+#include "foundation/FileChecks.h"
 #include "state/PatchFile.h"
 #include "state/StateBlob.h"
 
@@ -10,7 +11,9 @@ juce::String save_tree_to_file(const juce::ValueTree& tree, const juce::File& fi
 {
     juce::MemoryBlock bytes;
     write_state_blob(tree, bytes);
-    if (bytes.isEmpty() || replace_file_safely(file, bytes).failed())
+    // Never a file that load_tree_from_file would refuse as too large.
+    if (bytes.isEmpty() || static_cast<juce::int64>(bytes.getSize()) > max_tree_file_bytes ||
+        replace_file_safely(file, bytes).failed())
         return "Can't save " + file.getFullPathName();
     return {};
 }
@@ -26,6 +29,9 @@ enum class ReadOutcome
 
 ReadOutcome read_whole_file(const juce::File& file, juce::MemoryBlock& bytes)
 {
+    // A FIFO would wait for a writer for ever, a device could read without end.
+    if (! is_regular_file(file))
+        return ReadOutcome::unopenable;
     juce::FileInputStream in(file);
     if (! in.openedOk())
         return ReadOutcome::unopenable;

@@ -1,6 +1,7 @@
 #include "content/WavePartFolders.h"
 
 #include "content/FileUtils.h"
+#include "foundation/FolderListing.h"
 
 namespace vlmr::WavePartFolders
 {
@@ -32,9 +33,9 @@ bool holds_audio_file(const juce::File& folder)
     if (! folder.isDirectory())
         return false;
     const auto patterns = audio_file_extensions();
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFiles))
+    for (const auto& file : list_folder(folder, FolderEntries::regular_files))
         for (const auto& pattern : patterns)
-            if (matches_wildcard(entry.getFile().getFileName(), pattern))
+            if (matches_wildcard(file.getFileName(), pattern))
                 return true;
     return false;
 }

@@ -83,6 +83,11 @@ void PatchDialogs::load_init_patch()
     load_and_report(init_patch_file(), false);
 }
 
+void PatchDialogs::load_patch_file(const juce::File& file)
+{
+    load_and_report(file, true);
+}
+
 void PatchDialogs::load_patch_dialog()
 {
     FileChooserRequest request;

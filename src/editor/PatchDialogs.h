@@ -33,6 +33,8 @@ public:
 
     void load_init_patch();
     void load_patch_dialog();
+    // A patch picked from the menu: loaded and remembered, and a failure told like any other load.
+    void load_patch_file(const juce::File& file);
     void save_patch_as_dialog();
     void save_patch();
 

@@ -256,9 +256,7 @@ void VoskUi::show_patch_menu()
     auto* packs = pack_dialogs.get();
     actions.install_pack_dialog = [packs] { packs->install_pack_dialog(); };
     actions.create_pack_dialog = [packs] { packs->create_pack_dialog(); };
-    actions.load_patch_file = [this](const juce::File& file) {
-        engine.state()->set_plugin_state_from_file(file, true, {});
-    };
+    actions.load_patch_file = [dialogs](const juce::File& file) { dialogs->load_patch_file(file); };
     show_menu_at(PatchMenu::build(actions, list_installed_packs(packs_dir())), "patch_burger");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Mpg123AudioFormat.h"
 #include "engine/SamplePlayback.h"
+#include "foundation/FileChecks.h"
 #include "foundation/ValueHelpers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -88,7 +89,9 @@ SampleFile::SampleFile(const juce::String& path_to_read) : path(path_to_read), f
 
 void SampleFile::load()
 {
-    if (path.isEmpty() || ! file.existsAsFile())
+    // Regular files only: a FIFO would block the message thread for ever, and a link to a device
+    // such as /dev/zero would read until memory runs out.
+    if (path.isEmpty() || ! is_regular_file(file))
         return;
     const auto reader = open_reader(file);
     // A header with an impossible rate or no channels is as unreadable as no header.

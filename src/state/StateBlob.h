@@ -16,8 +16,9 @@ namespace vlmr
 // Replaces the block's contents with the tree's blob.
 void write_state_blob(const juce::ValueTree& tree, juce::MemoryBlock& dest);
 
-// The XML of a block that has the magic, a positive length and parsable UTF-8 text; a length
-// beyond the block reads to the block's end. Null for anything else.
+// The XML of a block that has the magic, a positive length and parsable UTF-8 text of plain XML
+// nested no deeper than max_xml_depth; a length beyond the block reads to the block's end. Null
+// for anything else.
 std::unique_ptr<juce::XmlElement> read_state_blob(const void* data, int size);
 
 // Hosts and older files may have changed the letter case of the root tag.

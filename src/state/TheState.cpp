@@ -430,7 +430,11 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
 
         juce::MemoryBlock blob;
         write_state_blob(copy, blob);
-        const auto written = replace_file_safely(file, blob, patch_writer);
+        // A file the loader would refuse is no saved patch: long samples at a very high rate can
+        // pass the size a patch file may have.
+        const auto written = static_cast<juce::int64>(blob.getSize()) > max_patch_file_bytes
+                                 ? juce::Result::fail("The patch is larger than a patch file may be")
+                                 : replace_file_safely(file, blob, patch_writer);
         if (written.failed())
         {
             log_error("Can't save current state - failed to open " + full_path);

@@ -46,9 +46,16 @@ TEST(PackName, IsTheTextBeforeTheFirstSuffixAndMustNameOneFolder)
     EXPECT_EQ(pack_name_of(juce::File("/in/Kicks_BrimvalePack.zip")), "Kicks");
     EXPECT_EQ(pack_name_of(juce::File("/in/Kicks_BrimvalePack_BrimvalePack.zip")), "Kicks");
     EXPECT_EQ(pack_file_name("Kicks"), "Kicks_BrimvalePack.zip");
-    for (const auto* bad : { "", ".", "..", "a/b", "a\\b", "..\\.." })
-        EXPECT_FALSE(is_usable_pack_name(bad)) << bad;
-    for (const auto* good : { "Kicks", "..Kicks", "Deep Kicks 2" })
+    // Hidden names would install and never be listed; control characters (C1 too) garble menus.
+    for (const auto* bad : { "", ".", "..", "a/b", "a\\b", "..\\..", "..Kicks", ".Kicks",
+                             "Ki\x01"
+                             "cks",
+                             "Ki\x7f"
+                             "cks",
+                             "Ki\xc2\x85"
+                             "cks" })
+        EXPECT_FALSE(is_usable_pack_name(juce::CharPointer_UTF8(bad))) << bad;
+    for (const auto* good : { "Kicks", "Kicks..", "Deep Kicks 2" })
         EXPECT_TRUE(is_usable_pack_name(good)) << good;
 }
 

@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <vector>
+
 namespace vlmr
 {
 namespace
@@ -110,6 +113,14 @@ TEST_F(PackInstall, RefusesFilesThatAreNoPackOrNameNoPackFolder)
     };
     const Case cases[] {
         { "_BrimvalePack.zip", "does not name a pack." },
+        // A hidden pack would install and never be listed; control characters garble the menus.
+        { ".Kicks_BrimvalePack.zip", "does not name a pack." },
+        { "Ki\x01"
+          "cks_BrimvalePack.zip",
+          "does not name a pack." },
+        { juce::String(juce::CharPointer_UTF8("Ki\xc2\x85"
+                                              "cks_BrimvalePack.zip")),
+          "does not name a pack." },
         { ".._BrimvalePack.zip", "does not name a pack." },
         { "..\\Kicks_BrimvalePack.zip", "does not name a pack." },
         { "Kicks_brimvalepack.zip", "is not a _BrimvalePack.zip file." },
@@ -287,6 +298,113 @@ TEST_F(PackInstall, ALinkInThePacksFolderCannotCarryThePackElsewhere)
                                 "' can't be installed: something is in the way of 'Samples/Body/A - Body.wav'.");
 
     EXPECT_EQ(test::snapshot(elsewhere).size(), 0u);
+}
+
+// Damage the framework's reader took on trust: each refuses the whole pack, writes nothing and
+// leaves the installed pack byte for byte as it was.
+struct IntegrityCase
+{
+    const char* what;
+    std::function<juce::MemoryBlock()> make;
+    juce::String complaint; // after "The pack '<path>' "
+};
+
+std::vector<IntegrityCase> integrity_cases()
+{
+    const std::vector<ZipEntry> two { { "Patches/Old.Brimvale", "new" },
+                                      { "Samples/Body/A - Body.wav", juce::String::repeatedString("body ", 100) } };
+    auto changed = [two](test::ZipField field, juce::uint32 value, int entry = -1) {
+        return [two, field, value, entry] {
+            auto zip = test::make_zip(two);
+            test::set_zip_field(zip, field, value, entry);
+            return zip;
+        };
+    };
+    return {
+        { "CRC differs from the bytes", changed(test::zip_crc, 0x12345678u, 1),
+          "could not be installed: Entry 'Samples/Body/A - Body.wav' is damaged" },
+        { "size differs from the local header",
+          [two] {
+              auto zip = test::make_zip(two);
+              test::claim_uncompressed_size(zip, 3);
+              return zip;
+          },
+          "could not be installed: Entry 'Samples/Body/A - Body.wav' is damaged" },
+        { "unknown method", changed(test::zip_method, 12),
+          "could not be installed: Entry 'Patches/Old.Brimvale' uses an unknown compression method (12)" },
+        { "encrypted", changed(test::zip_flags, 1, 1),
+          "could not be installed: Entry 'Samples/Body/A - Body.wav' is encrypted" },
+        { "entries sharing their data",
+          [] {
+              auto zip = test::make_zip({ { "Patches/A.Brimvale", "same" }, { "Patches/B.Brimvale", "same" } });
+              test::set_zip_field(zip, test::zip_local_offset, 0, 1);
+              return zip;
+          },
+          "could not be installed: Entry 'Patches/B.Brimvale' overlaps another" },
+        { "a name twice",
+          [] {
+              return test::make_zip({ { "Patches/A.Brimvale", "1" }, { "Patches/A.Brimvale", "2" } });
+          },
+          "holds 'Patches/A.Brimvale' twice." },
+        { "names differing in case",
+          [] {
+              return test::make_zip({ { "Patches/A.Brimvale", "1" }, { "patches/a.BRIMVALE", "2" } });
+          },
+          "holds 'patches/a.BRIMVALE' twice." },
+        { "a file where a folder goes",
+          [] {
+              return test::make_zip({ { "Samples", "1" }, { "Samples/A.wav", "2" } });
+          },
+          "holds 'Samples/A.wav' twice." },
+        { "a folder of dots only",
+          [] {
+              return test::make_zip({ { "Samples/.../A.wav", "1" } });
+          },
+          "holds an unsafe entry: 'Samples/.../A.wav'." },
+        // 20 MB of zeros deflate to about 20 KB: a bomb by its ratio, though under the 2 GB cap.
+        { "unpacks to far more than its size",
+          [] {
+              return test::make_zip({ { "Samples/Body/A.wav", juce::String::repeatedString("0", 20000000) } });
+          },
+          "is too large to install." },
+    };
+}
+
+TEST_F(PackInstall, DamagedPacksAreRefusedWholeAndKeepTheInstalledPack)
+{
+    install_old_pack();
+    for (const auto& c : integrity_cases())
+    {
+        SCOPED_TRACE(c.what);
+        const auto zip = write_pack(c.make());
+        const auto before = test::snapshot(root);
+
+        EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() + "' " + c.complaint);
+        EXPECT_EQ(test::snapshot(root), before);
+    }
+}
+
+// Reinstalling swaps whole folders: the old pack's files are never written through, and no
+// unpacking folder is left beside the packs, after a success or a failure.
+TEST_F(PackInstall, AReinstallFailingHalfWayLeavesTheOldPackAndNoTrace)
+{
+    install_old_pack();
+    ASSERT_EQ(install(write_pack(test::make_zip({ { "Patches/Old.Brimvale", "old 2" } }))), "");
+    EXPECT_EQ(installed("Patches/Old.Brimvale"), "old 2");
+    EXPECT_EQ(packs.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+    EXPECT_EQ(test::snapshot(packs).size(), 3u) << "nothing but the pack's own folders and file";
+
+    // The last entry's bytes fail their checksum once the first entries were unpacked.
+    auto failing = test::make_zip({ { "Patches/Old.Brimvale", "replaced" },
+                                    { "Patches/New.Brimvale", "added" },
+                                    { "Samples/Tail/A.wav", "tail" } });
+    test::set_zip_field(failing, test::zip_crc, 1, 2);
+    const auto zip = write_pack(failing);
+    const auto before = test::snapshot(root);
+
+    EXPECT_EQ(install(zip),
+              "The pack '" + zip.getFullPathName() + "' could not be installed: Entry 'Samples/Tail/A.wav' is damaged");
+    EXPECT_EQ(test::snapshot(root), before);
 }
 
 } // namespace

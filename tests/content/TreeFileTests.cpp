@@ -1,10 +1,13 @@
 #include "content/TreeFile.h"
 
+#include "foundation/XmlNesting.h"
 #include "state/StateBlob.h"
+#include "support/HostileInputs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vlmr
 {
@@ -180,6 +183,43 @@ TEST_F(TreeFileFolder, MissingFoldersAndOversizedFilesAreNotRead)
         EXPECT_FALSE(load_tree_from_file(c.file, plugin_type, ok, error).isValid());
         EXPECT_FALSE(ok);
         EXPECT_EQ(error, c.error + c.file.getFullPathName());
+    }
+}
+
+// What pack creation may be handed: nesting that overflowed the parser's stack, a name of
+// megabytes, and paths that are no regular file (a FIFO blocked the reader for ever, a device
+// read until memory ran out).
+TEST_F(TreeFileFolder, HostileFilesAreRefusedOrLoadedWithinTheLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const juce::File&)> make;
+        juce::String error; // empty: loads
+    };
+    auto text_file = [](const juce::String& text) {
+        return [text](const juce::File& file) { return write_raw(file, test::blob_of(text)); };
+    };
+    const Case cases[] = {
+        { "nested to the limit", text_file(test::deeply_nested_state(max_xml_depth - 2)), {} },
+        { "one level too deep", text_file(test::deeply_nested_state(max_xml_depth - 1)), "Invalid file format: " },
+        { "200000 levels", text_file(test::deeply_nested_state(200000)), "Invalid file format: " },
+        { "4 MiB name", text_file(test::state_with_long_name(4 << 20)), {} },
+        { "fifo", test::make_fifo, "Could not open file: " },
+        { "device link", test::make_device_link, "Could not open file: " },
+        { "folder", [](const juce::File& file) { return file.createDirectory().wasOk(); }, "File does not exist: " },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto file = root.getChildFile(c.name);
+        ASSERT_TRUE(c.make(file));
+        bool ok = false;
+        juce::String error;
+        const auto tree = load_tree_from_file(file, plugin_type, ok, error);
+        EXPECT_EQ(ok, c.error.isEmpty());
+        EXPECT_EQ(tree.isValid(), ok);
+        EXPECT_EQ(error, c.error.isEmpty() ? juce::String() : c.error + file.getFullPathName());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/PlatformFolders.h"
 #include "foundation/ValueHelpers.h"
 #include "state/VlmrUndoManager.h"
+#include "support/HostileInputs.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -263,7 +264,17 @@ TEST_F(WaveStateTest, UnreadableFilesLeaveThePartAsItWas)
 
     const auto text = folder.getChildFile("text.wav");
     text.replaceWithText("this is no audio file, whatever its name says");
+    // A FIFO blocked the loader for ever; a link to a device read until memory ran out.
+    const auto fifo = folder.getChildFile("fifo.wav");
+    ASSERT_TRUE(test::make_fifo(fifo));
+    const auto device = folder.getChildFile("zero.wav");
+    ASSERT_TRUE(test::make_device_link(device));
+    const auto folder_named_like_a_sample = folder.getChildFile("folder.wav");
+    ASSERT_TRUE(folder_named_like_a_sample.createDirectory());
     const juce::String paths[] = {
+        fifo.getFullPathName(),
+        device.getFullPathName(),
+        folder_named_like_a_sample.getFullPathName(),
         "",
         folder.getChildFile("missing.wav").getFullPathName(),
         folder.getFullPathName(),

@@ -25,6 +25,9 @@ TEST(RemoveIllegalFilenameChars, CleansCutsTrimsOrFallsBack)
         { "   ", "PRESET" },
         // Control characters would make names that file systems and menus cannot show.
         { juce::String("Ki") + juce::String::charToString(0x07) + "ck\n\t", "Kick" },
+        { juce::String("Ki") + juce::String::charToString(0x9b) + juce::String::charToString(0x85) + "ck", "Kick" },
+        // A name from a file may be megabytes long; only its start is kept.
+        { juce::String::repeatedString("k", 4 << 20), juce::String::repeatedString("k", 40) },
         // "." and ".." name folders, not files.
         { ".", "PRESET" },
         { " .. ", "PRESET" },

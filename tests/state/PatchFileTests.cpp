@@ -1,7 +1,9 @@
 #include "StateRig.h"
 
+#include "foundation/XmlNesting.h"
 #include "state/PatchFile.h"
 #include "state/StateBlob.h"
+#include "support/HostileInputs.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vlmr::test
 {
@@ -172,6 +175,58 @@ TEST(PatchFile, OversizedFilesAndFifosAreNotReadAtAll)
     EXPECT_EQ(rig.blob(), before);
 }
 
+// Patch files as an attacker or a damaged disk hands them over: each is refused with the state
+// left as it was, or loaded with its name cut to a name's length.
+TEST(PatchFile, HostileFilesAreRefusedOrLoadedWithinTheLimits)
+{
+    PatchFolder patches;
+    auto text_file = [&](const juce::String& text) {
+        return [text](const juce::File& file) {
+            const auto blob = blob_of(text);
+            return file.replaceWithData(blob.getData(), blob.getSize());
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const juce::File&)> make;
+        juce::String loaded_name;  // empty: refused
+        juce::String user_message; // for a refusal
+    };
+    const Case cases[] {
+        { "nested to the limit", text_file(deeply_nested_state(max_xml_depth - 2)), "Deep", {} },
+        { "one level too deep",
+          text_file(deeply_nested_state(max_xml_depth - 1)),
+          {},
+          "error: Can't load - invalid format!" },
+        { "50000 levels", text_file(deeply_nested_state(50000)), {}, "error: Can't load - invalid format!" },
+        { "a name of 4 MiB", text_file(state_with_long_name(4 << 20)), juce::String::repeatedString("k", 40), {} },
+        { "fifo", make_fifo, {}, {} },
+        { "device link", make_device_link, {}, {} },
+        { "folder", [](const juce::File& file) { return file.createDirectory().wasOk(); }, {}, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto file = patches.file(juce::String(c.what) + ".Brimvale");
+        ASSERT_TRUE(c.make(file));
+        StateRig rig;
+        const auto before = rig.blob();
+
+        const bool loaded = rig.state.set_plugin_state_from_file(file, true, {});
+
+        EXPECT_EQ(loaded, c.loaded_name.isNotEmpty());
+        if (loaded)
+        {
+            EXPECT_EQ(rig.state.get_patch_name(), c.loaded_name);
+            continue;
+        }
+        EXPECT_EQ(rig.messages, c.user_message.isEmpty() ? juce::StringArray() : juce::StringArray(c.user_message));
+        EXPECT_EQ(rig.blob(), before);
+        EXPECT_EQ(rig.state.loaded_patch_file, "");
+    }
+}
+
 // What a failed save must leave behind: the state unchanged and its report.
 void expect_failed_save(StateRig& rig, const juce::File& file, const juce::String& system_text)
 {
@@ -195,6 +250,23 @@ void expect_failed_save(StateRig& rig, const juce::File& file, const juce::Strin
     EXPECT_EQ(rig.state.get_patch_filename(), filename_before);
     EXPECT_TRUE(rig.state.is_dirty());
     EXPECT_FALSE(saved);
+}
+
+// A patch the loader would refuse is no saved patch: the save fails with its report and the
+// file that was there stays.
+TEST(PatchFile, ASaveLargerThanThePatchFileLimitFailsAndKeepsTheOldFile)
+{
+    PatchFolder patches;
+    const auto file = patches.file("Long.Brimvale");
+    ASSERT_TRUE(file.replaceWithText("old patch"));
+    StateRig rig;
+    rig.state.set_dirty(true);
+    // Embedded sample data as a long sample at a very high rate would carry.
+    juce::MemoryBlock samples(static_cast<size_t>(max_patch_file_bytes), true);
+    rig.curve.tree.setProperty("wave_data", juce::var(std::move(samples)), nullptr);
+
+    expect_failed_save(rig, file, "larger than a patch file may be");
+    EXPECT_EQ(file.loadFileAsString(), "old patch");
 }
 
 TEST(PatchFile, AFolderThatCannotHoldTheFileFailsTheSaveWithItsReport)

@@ -1,7 +1,9 @@
 #include "StateRig.h"
 
 #include "foundation/ProductInfo.h"
+#include "foundation/XmlNesting.h"
 #include "state/StateBlob.h"
+#include "support/HostileInputs.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +169,46 @@ TEST(StateBlob, EveryBlobIsAcceptedOrRefusedWithItsOwnReport)
                                                                : juce::StringArray("error: " + blob_case.user_error));
         EXPECT_EQ(rig.blob(), before) << "a refused blob must leave the state as it was";
         EXPECT_EQ(rig.undo.getUndoDescriptions(), undo_steps);
+    }
+}
+
+// Nesting and texts far beyond any real state. The parser behind the reader recursed once per
+// level and overflowed the stack at a few tens of thousands; the name cleaning walked the whole
+// text. A refused blob leaves the instance as it was; an accepted one has its name cut.
+TEST(StateBlob, HostileBlobsAreRefusedBeforeParsingOrLoadedWithTheirNameCut)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        juce::String loaded_name; // empty: refused
+    };
+    const Case cases[] {
+        { "nested to the limit", deeply_nested_state(max_xml_depth - 2), "Deep" },
+        { "one level too deep", deeply_nested_state(max_xml_depth - 1), {} },
+        { "a thousand levels", deeply_nested_state(1000), {} },
+        { "two hundred thousand levels", deeply_nested_state(200000), {} },
+        { "entities of its own", "<!DOCTYPE d [<!ENTITY e \"<n><n>\">]>" + deeply_nested_state(1), {} },
+        { "a name of 4 MiB", state_with_long_name(4 << 20), juce::String::repeatedString("k", 40) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StateRig rig;
+        const auto before = rig.blob();
+        const auto blob = blob_of(c.text);
+
+        const bool accepted =
+            rig.state.set_plugin_state_from_data(blob.getData(), static_cast<int>(blob.getSize()), true, {});
+
+        EXPECT_EQ(accepted, c.loaded_name.isNotEmpty());
+        if (accepted)
+        {
+            EXPECT_EQ(rig.state.get_patch_name(), c.loaded_name);
+            continue;
+        }
+        EXPECT_EQ(rig.messages, juce::StringArray("error: Can't load - invalid format!"));
+        EXPECT_EQ(rig.blob(), before);
     }
 }
 

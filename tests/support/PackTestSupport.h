@@ -71,6 +71,40 @@ inline void replace_bytes(juce::MemoryBlock& zip, const std::string& from, const
             std::memcpy(bytes + i, to.data(), to.size());
 }
 
+// Offsets of a field in the local header and in the central record of an entry.
+struct ZipField
+{
+    int local;
+    int central;
+    int bytes;
+};
+constexpr ZipField zip_flags { 6, 8, 2 };
+constexpr ZipField zip_method { 8, 10, 2 };
+constexpr ZipField zip_crc { 14, 16, 4 };
+constexpr ZipField zip_local_offset { -1, 42, 4 };
+
+// Sets the field of the entry with that index (every entry when negative) in both its headers,
+// so that they still agree with each other.
+inline void set_zip_field(juce::MemoryBlock& zip, ZipField field, juce::uint32 value, int entry = -1)
+{
+    auto* bytes = static_cast<juce::uint8*>(zip.getData());
+    int locals = 0;
+    int centrals = 0;
+    for (size_t i = 0; i + 46 <= zip.getSize(); ++i)
+    {
+        const auto signature = juce::ByteOrder::littleEndianInt(bytes + i);
+        int at = -1;
+        if (signature == 0x04034b50 && (entry < 0 || locals++ == entry))
+            at = field.local;
+        else if (signature == 0x02014b50 && (entry < 0 || centrals++ == entry))
+            at = field.central;
+        if (at < 0)
+            continue;
+        for (int b = 0; b < field.bytes; ++b)
+            bytes[i + static_cast<size_t>(at + b)] = static_cast<juce::uint8>(value >> (8 * b));
+    }
+}
+
 // Every file and folder below the folder, hidden ones included, as paths relative to it, with
 // each file's content, so that a comparison tells any change.
 inline std::vector<std::pair<juce::String, juce::String>> snapshot(const juce::File& folder)
