@@ -26,7 +26,6 @@ namespace vlmr
 namespace
 {
 
-
 const juce::Identifier plugin_type { "Brimvale_Plugin" };
 const juce::Identifier part_ids[] { WaveIds::WAVE_1, WaveIds::WAVE_2, WaveIds::WAVE_3 };
 

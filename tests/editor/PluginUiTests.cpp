@@ -1,5 +1,4 @@
 #include "editor/PluginUi.h"
-#include "support/FactoryPatchesEnvironment.h"
 #include "engine/VoskProcessor.h"
 #include "foundation/LogFile.h"
 #include "foundation/Receiver.h"
@@ -7,6 +6,7 @@
 #include "foundation/UserMessage.h"
 #include "identifiers/SettingsKeys.h"
 #include "support/FactoryPatches.h"
+#include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
 #include "uikit/OGL_Layout.h"
 #include "widgets/LookAndFeel.h"

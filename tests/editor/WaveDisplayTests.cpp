@@ -1,10 +1,10 @@
 #include "WaveDisplayRig.h"
-#include "support/FactoryPatchesEnvironment.h"
 #include "editor/TimeRuler.h"
 #include "editor/WaveMapping.h"
 #include "engine/SamplePlayback.h"
 #include "engine/VoskSynth.h"
 #include "modulation/VoskCurve.h"
+#include "support/FactoryPatchesEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,6 @@ TEST(WaveDisplayMapping, FadeShapeRunsThroughZeroHalfAndOne)
     EXPECT_NEAR(fade_shape(0.5f), 0.5f, 1e-6f);
     EXPECT_NEAR(fade_shape(1.0f), 1.0f, 1e-6f);
 }
-
 
 using test::part_argb;
 
