@@ -44,7 +44,7 @@ public:
     class Listener
     {
     public:
-        explicit Listener(const juce::Identifier& type_filter = {});
+        explicit Listener(juce::Identifier type_filter = {});
         virtual ~Listener();
 
         virtual void on_child_added(juce::ValueTree& parent, juce::ValueTree& child);
@@ -106,7 +106,7 @@ public:
 
     juce::String get_patch_name() const;
     // Cleans the name so it can serve as a file name and returns the cleaned name.
-    juce::String set_patch_name(juce::String name, bool own_transaction);
+    juce::String set_patch_name(const juce::String& name, bool own_transaction);
     juce::String get_patch_filename() const;
     void set_patch_filename(const juce::String& full_path);
 
