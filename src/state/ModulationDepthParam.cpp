@@ -19,7 +19,7 @@ float value01_to_depth(float x)
 }
 } // namespace
 
-ModulationDepthParam::ModulationDepthParam(juce::ValueTree node, VlmrUndoManager* undo_manager,
+ModulationDepthParam::ModulationDepthParam(const juce::ValueTree& node, VlmrUndoManager* undo_manager,
                                            const juce::String& name)
     : tree(node),
       value(node, undo_manager)

@@ -69,7 +69,8 @@ MessageThreadGuard::~MessageThreadGuard()
 }
 
 //==============================================================================
-void TheState::set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep)
+void TheState::set_plugin_state(const juce::ValueTree& tree, const juce::String& transaction_name,
+                                const juce::StringArray& keep)
 {
     auto route = choose_load_route(may_touch_message_thread_state(), is_pluginval_host, count_open_editors());
     if (route == LoadRoute::post_to_message_thread)

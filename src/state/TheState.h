@@ -123,7 +123,8 @@ public:
     // Replaces the whole state in one undo transaction. From another thread it is posted to
     // the message thread and the call returns once the posted load has run (or after a long
     // limit, should the message thread never get to it).
-    void set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep);
+    void set_plugin_state(const juce::ValueTree& tree, const juce::String& transaction_name,
+                          const juce::StringArray& keep);
     // Copies the properties that the part's default lists, as far as the part accepts them.
     void copy_part_properties(const juce::ValueTree& new_part, juce::ValueTree& part,
                               const juce::ValueTree& default_part);

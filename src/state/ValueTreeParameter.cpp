@@ -18,7 +18,7 @@ juce::NormalisableRange<float> make_range(float min, float max, float skew_centr
 }
 } // namespace
 
-ValueTreeParameter::ValueTreeParameter(juce::ValueTree node, float min, float max, float default_position,
+ValueTreeParameter::ValueTreeParameter(const juce::ValueTree& node, float min, float max, float default_position,
                                        float skew_centre, VlmrUndoManager* undo_manager, const juce::String& name)
     : tree(node),
       value(node, undo_manager),

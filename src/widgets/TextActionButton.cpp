@@ -5,10 +5,10 @@
 
 namespace vlmr
 {
-TextActionButton::TextActionButton(PluginUi* owner_editor, const juce::String& initial_text)
+TextActionButton::TextActionButton(PluginUi* owner_editor, juce::String initial_text)
     : Layoutable(owner_editor, *this),
       SyncableButton(*this, *this),
-      text(initial_text)
+      text(std::move(initial_text))
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);

@@ -50,9 +50,9 @@ juce::String UpperCaseFilter::filterNewText(juce::TextEditor& editor, const juce
     return LengthAndCharacterRestriction::filterNewText(editor, new_input).toUpperCase();
 }
 
-TextLabel::TextLabel(PluginUi* owner_editor, const juce::String& initial_text)
+TextLabel::TextLabel(PluginUi* owner_editor, juce::String initial_text)
     : Layoutable(owner_editor, *this),
-      text(initial_text)
+      text(std::move(initial_text))
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);

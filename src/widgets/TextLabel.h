@@ -31,7 +31,7 @@ public:
 class TextLabel : public juce::Label, public Layoutable
 {
 public:
-    TextLabel(PluginUi* owner_editor, const juce::String& text);
+    TextLabel(PluginUi* owner_editor, juce::String text);
     ~TextLabel() override;
 
     // Stores the text (upper-cased when asked) and shows it.
