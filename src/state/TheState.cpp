@@ -356,7 +356,7 @@ bool TheState::set_plugin_state_from_data(const void* data, int size, bool, juce
 
     // A state from the host names no patch file.
     new_parts.setProperty(StateIds::PATCH_FILENAME, juce::String(), nullptr);
-    set_plugin_state(tree, "switch sound", std::move(keep));
+    set_plugin_state(tree, "switch sound", keep);
     return true;
 }
 
