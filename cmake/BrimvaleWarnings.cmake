@@ -7,6 +7,10 @@ set(BRIMVALE_WARNING_FLAGS
     -Wall -Wextra -Wshadow
     # g++ 12 reports false dangling pointers inside JUCE's ListenerList.
     $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>
+    # clang's conversion checks are precise enough to keep as errors; the sanitizer trees, built
+    # with clang, enforce them. -Wfloat-equal stays off: every exact comparison in the code is
+    # meant (a changed value, a -1 "unset" mark, a memo key, a zero-length segment).
+    $<$<CXX_COMPILER_ID:Clang>:-Wconversion -Wsign-conversion -Wswitch-enum -Wextra-semi -Wunused-private-field>
     $<$<BOOL:${BRIMVALE_WERROR}>:-Werror>)
 
 add_library(brimvale_warnings INTERFACE)

@@ -7,6 +7,8 @@ build="$root/build-tests"
 jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
+# The C++ files follow the repository's .clang-format: a difference fails the run before anything builds.
+"$root/scripts/check-format.sh"
 export CCACHE_BASEDIR="$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
@@ -15,7 +17,9 @@ cmake --build "$build" --parallel "$jobs"
 (cd "$build" && BRIMVALE_EDITOR_SCREENSHOT="$build/editor.png" xvfb-run -a ctest --output-on-failure --parallel "$jobs")
 
 # The unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer and under
-# ThreadSanitizer, then every fuzz target for a minute (FUZZ_SECONDS to change it), with a
-# fixed seed so that a failure can be repeated.
+# ThreadSanitizer (clang, with the extra warnings clang gives as errors), then clang-tidy over
+# our sources with the thread-sanitizer tree's compile commands, then every fuzz target for a
+# minute (FUZZ_SECONDS to change it), with a fixed seed so that a failure can be repeated.
 "$root/scripts/test-sanitizers.sh"
+"$root/scripts/clang-tidy.sh" "$root/build-tsan"
 FUZZ_SEED="${FUZZ_SEED:-1}" "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"

@@ -181,7 +181,7 @@ juce::String versioned_file(const juce::String& path)
 
     for (;; ++version)
     {
-        const auto candidate = folder + base + juce::String(version) + extension;
+        auto candidate = folder + base + juce::String(version) + extension;
         if (! exists_as_file_or_folder(candidate))
             return candidate;
     }

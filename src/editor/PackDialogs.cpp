@@ -76,7 +76,7 @@ void PackDialogs::create_pack(const juce::File& folder)
     running = ProgressWidget<PackResult>::launch(
         &editor, [job = creator, folder](Progress& progress) { return job.create(folder, progress); },
         "CREATE PACK ... ", "CANCEL",
-        [self](PackResult result) {
+        [self](const PackResult& result) {
             if (self != nullptr)
                 self->pack_created(result);
         });

@@ -13,7 +13,7 @@ struct TimeRuler
     explicit TimeRuler(float span_seconds);
 
     // Tick i (1-based) lies at i x step.
-    float tick_seconds(int i) const noexcept { return static_cast<float>(i) * step_ms / 1000.0f; }
+    float tick_seconds(int i) const noexcept { return static_cast<float>(i) * static_cast<float>(step_ms) / 1000.0f; }
     // Empty for a tick without a label.
     juce::String label(int i) const;
 

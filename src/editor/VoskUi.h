@@ -134,7 +134,7 @@ private:
     // The part whose solo that click has changed, waiting for the mouse-up; 0 for none.
     int solo_click_changed_part = 0;
     // The three mutes, then the three solos, as the panels show them.
-    using MuteSolo = std::array<bool, 2 * num_parts>;
+    using MuteSolo = std::array<bool, 2 * static_cast<std::size_t>(num_parts)>;
     MuteSolo current_mute_solo() const;
     MuteSolo shown_mute_solo {};
     double drag_start_bpm = -1.0;

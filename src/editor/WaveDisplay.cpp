@@ -305,11 +305,11 @@ void WaveDisplay::paint_parts(juce::Graphics& g)
     {
         const auto colour = part_clr[static_cast<std::size_t>(part)].colour();
         g.setColour(colour);
-        stroke(g, paths[static_cast<std::size_t>(transient_curve + part)], fade_thick);
+        stroke(g, paths[static_cast<std::size_t>(transient_curve) + static_cast<std::size_t>(part)], fade_thick);
         g.setGradientFill(juce::ColourGradient(colour.withAlpha(static_cast<juce::uint8>(128)), 0.0f, 0.0f,
                                                colour.withAlpha(static_cast<juce::uint8>(3)), 0.0f, mapping.plot_bottom,
                                                false));
-        g.fillPath(paths[static_cast<std::size_t>(transient_area + part)]);
+        g.fillPath(paths[static_cast<std::size_t>(transient_area) + static_cast<std::size_t>(part)]);
     }
 }
 

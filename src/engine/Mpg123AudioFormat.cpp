@@ -91,7 +91,7 @@ public:
         lengthInSamples = static_cast<juce::int64>(length);
         bitsPerSample = 32;
         usesFloatingPointData = true;
-        decoded.allocate(static_cast<size_t>(decoded_capacity_frames * channels), true);
+        decoded.allocate(static_cast<size_t>(decoded_capacity_frames) * static_cast<size_t>(channels), true);
         return true;
     }
 
@@ -192,9 +192,9 @@ private:
             if (dest_channels[ch] == nullptr)
                 continue;
             auto* out = reinterpret_cast<float*>(dest_channels[ch]) + start_offset;
-            const float* in = decoded.get() + decoded_read * stride + ch;
+            const float* in = decoded.get() + static_cast<std::ptrdiff_t>(decoded_read) * stride + ch;
             for (int i = 0; i < count; ++i)
-                out[i] = in[i * stride];
+                out[i] = in[static_cast<std::ptrdiff_t>(i) * stride];
         }
         decoded_read += count;
         next_sample += count;

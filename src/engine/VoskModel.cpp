@@ -40,7 +40,7 @@ int auto_play_interval(double sample_rate, double bpm) noexcept
         return 0;
     const double interval = std::trunc(sample_rate / bpm * 60.0);
     // A near-zero tempo would overflow; such a beat never comes within a session anyway.
-    return static_cast<int>(juce::jmin(interval, static_cast<double>(std::numeric_limits<int>::max() / 2)));
+    return static_cast<int>(juce::jmin(interval, std::numeric_limits<int>::max() / 2.0));
 }
 
 VoskModel::VoskModel(PluginProcessor& processor_)

@@ -55,6 +55,7 @@ private:
     {
         ++passes_running;
         // Indexing, not iterating: a delivery may append relays.
+        // NOLINTNEXTLINE(modernize-loop-convert)
         for (size_t i = 0; i < relays.size(); ++i)
         {
             auto* relay = relays[i];

@@ -15,7 +15,9 @@ template <typename T>
 class Property : public virtual Receiver
 {
 public:
-    Property(const juce::String& property_name, const T& initial_value) : name(property_name), value(initial_value)
+    Property(juce::String property_name, T initial_value)
+        : name(std::move(property_name)),
+          value(std::move(initial_value))
     {
         update_debug_names();
     }

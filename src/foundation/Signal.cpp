@@ -3,7 +3,7 @@
 namespace vlmr
 {
 
-SignalBase::SignalBase(const juce::String& name) : debug_name(name)
+SignalBase::SignalBase(juce::String name) : debug_name(std::move(name))
 {
     on_unlink = [this](Linkable* other) { drop_slots_of(other); };
 }

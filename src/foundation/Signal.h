@@ -34,7 +34,7 @@ public:
     bool is_emitting() const noexcept { return emitting; }
 
 protected:
-    explicit SignalBase(const juce::String& name);
+    explicit SignalBase(juce::String name);
 
     struct Slot
     {

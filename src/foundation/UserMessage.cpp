@@ -41,7 +41,7 @@ void UserMessage::post_error(const juce::String& text)
     post({ text, true }, error_hold_ms);
 }
 
-void UserMessage::post(Msg message, int hold_ms)
+void UserMessage::post(const Msg& message, int hold_ms)
 {
     // Signals and the texts are message-thread only; a post from the host's loading thread
     // would race with the expiries and the message line.

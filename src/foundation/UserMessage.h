@@ -58,7 +58,7 @@ public:
 private:
     explicit UserMessage(Scheduler scheduler);
 
-    void post(Msg message, int hold_ms);
+    void post(const Msg& message, int hold_ms);
     static void publish(const std::shared_ptr<UserMessageImpl>& impl, const Scheduler& schedule, const Msg& message,
                         int hold_ms);
     static void expire(UserMessageImpl& impl, const Msg& message);

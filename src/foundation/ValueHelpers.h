@@ -20,6 +20,8 @@ struct has_to_string_member<T, std::void_t<decltype(std::declval<const T&>().to_
 template <typename T>
 juce::String text_of(const T& value)
 {
+    // clang-tidy 14 compares the discarded branches of an if constexpr chain as clones.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if constexpr (has_to_string_member<T>::value)
         return value.to_string();
     else if constexpr (std::is_same_v<T, float>)

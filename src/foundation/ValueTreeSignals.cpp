@@ -3,7 +3,7 @@
 namespace vlmr
 {
 
-ValueTreeSignals::ValueTreeSignals(const juce::ValueTree& tree_to_watch) : tree(tree_to_watch)
+ValueTreeSignals::ValueTreeSignals(juce::ValueTree tree_to_watch) : tree(std::move(tree_to_watch))
 {
     tree.addListener(this);
 }

@@ -13,7 +13,7 @@ namespace vlmr
 class ValueTreeSignals : private juce::ValueTree::Listener
 {
 public:
-    explicit ValueTreeSignals(const juce::ValueTree& tree_to_watch);
+    explicit ValueTreeSignals(juce::ValueTree tree_to_watch);
     ~ValueTreeSignals() override;
 
     ValueTreeSignals(const ValueTreeSignals&) = delete;

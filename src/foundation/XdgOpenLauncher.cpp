@@ -134,7 +134,7 @@ juce::String XdgOpenLauncher::find_xdg_open()
         // An empty PATH entry means the current folder, which a plug-in must never search.
         if (! folder.startsWithChar('/'))
             continue;
-        const auto candidate = folder.trimCharactersAtEnd("/") + "/xdg-open";
+        auto candidate = folder.trimCharactersAtEnd("/") + "/xdg-open";
         if (is_executable_file(candidate))
             return candidate;
     }

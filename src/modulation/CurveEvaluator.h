@@ -57,7 +57,7 @@ private:
     {
         ++cursor;
         seg_start = entries[static_cast<std::size_t>(cursor)];
-        seg_end = entries[static_cast<std::size_t>(cursor + 1)];
+        seg_end = entries[static_cast<std::size_t>(cursor) + 1];
     }
 
     std::array<CurvePoint, max_entries> entries {};

@@ -9,7 +9,7 @@ namespace vlmr
 
 ModStripState::ModStripState(const juce::Identifier& type, std::shared_ptr<LockWithCounter> state_lock_,
                              VlmrUndoManager*, std::shared_ptr<ModSrcRegistry> source_registry_,
-                             std::shared_ptr<ModulationRegistry>)
+                             const std::shared_ptr<ModulationRegistry>&)
     : TheState::Part(type),
       tree(make_state_node(type)),
       state_lock(std::move(state_lock_)),

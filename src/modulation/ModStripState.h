@@ -39,7 +39,7 @@ public:
     // arguments; the strip needs neither, since its repairs are never undoable.
     ModStripState(const juce::Identifier& type, std::shared_ptr<LockWithCounter> state_lock,
                   VlmrUndoManager* undo_manager, std::shared_ptr<ModSrcRegistry> source_registry,
-                  std::shared_ptr<ModulationRegistry> modulation_registry);
+                  const std::shared_ptr<ModulationRegistry>& modulation_registry);
     ~ModStripState() override;
 
     void on_child_added(juce::ValueTree& parent, juce::ValueTree& child) override;

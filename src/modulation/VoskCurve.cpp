@@ -50,12 +50,12 @@ VoskCurve::Point VoskCurve::make_point(float t, float v) noexcept
              std::isnan(v) ? 0.0f : juce::jlimit(-1.0f, 1.0f, v) };
 }
 
-VoskCurve::VoskCurve(const juce::Identifier& type, const juce::String& curve_label,
+VoskCurve::VoskCurve(const juce::Identifier& type, juce::String curve_label,
                      std::shared_ptr<LockWithCounter> state_lock, VlmrUndoManager* undo)
     : TheState::Part(type),
       Logging(channel_of(undo)),
       tree_type(type),
-      label(curve_label),
+      label(std::move(curve_label)),
       tree(type),
       lock(std::move(state_lock)),
       undo_manager(undo)

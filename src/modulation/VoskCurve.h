@@ -55,7 +55,7 @@ public:
     static Point make_point(float t, float v) noexcept;
 
     // Logs on the undo manager's instance channel (none without one).
-    VoskCurve(const juce::Identifier& tree_type, const juce::String& label, std::shared_ptr<LockWithCounter> lock,
+    VoskCurve(const juce::Identifier& tree_type, juce::String label, std::shared_ptr<LockWithCounter> lock,
               VlmrUndoManager* undo_manager);
     ~VoskCurve() override;
 

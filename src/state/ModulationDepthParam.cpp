@@ -4,7 +4,7 @@ namespace vlmr
 {
 
 // A new routing starts at depth 0, but resetting a depth means taking it to -1 (value01 0).
-ModulationDepthParam::ModulationDepthParam(juce::ValueTree node, VlmrUndoManager* undo_manager,
+ModulationDepthParam::ModulationDepthParam(const juce::ValueTree& node, VlmrUndoManager* undo_manager,
                                            const juce::String& name)
     : ValueTreeParameter(node, { -1.0f, 1.0f, 0.0f, 1.0f }, 0.0f, 0.0f, undo_manager, name)
 {}

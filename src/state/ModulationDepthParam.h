@@ -13,7 +13,7 @@ class VlmrUndoManager;
 class ModulationDepthParam : public ValueTreeParameter
 {
 public:
-    ModulationDepthParam(juce::ValueTree node, VlmrUndoManager* undo_manager, const juce::String& name);
+    ModulationDepthParam(const juce::ValueTree& node, VlmrUndoManager* undo_manager, const juce::String& name);
 
     // Computed from the depth directly: the mapping is linear, a cache would cost more.
     float get_value01() const override;

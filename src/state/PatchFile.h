@@ -16,7 +16,7 @@ juce::String patch_name_from_path(const juce::String& full_path);
 
 // The largest patch file read: three long embedded samples stay far below it, and a file
 // claiming more is not worth holding in memory.
-constexpr juce::int64 max_patch_file_bytes = 256 * 1024 * 1024;
+constexpr juce::int64 max_patch_file_bytes = juce::int64 { 256 } * 1024 * 1024;
 
 // The whole file. False for a missing file, a folder, a FIFO or device, a file larger than max_patch_file_bytes,
 // or a file that cannot be read in full.

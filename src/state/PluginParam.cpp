@@ -18,7 +18,7 @@ std::shared_ptr<FloatValue> make_tree_value(const juce::ValueTree& node, const P
 }
 } // namespace
 
-PluginParam::PluginParam(juce::ValueTree node, VlmrUndoManager* undo_manager, int num_voices)
+PluginParam::PluginParam(const juce::ValueTree& node, VlmrUndoManager* undo_manager, int num_voices)
     : def(get_param_def(node.getProperty(StateIds::type_id, juce::String()).toString())),
       value(make_tree_value(node, def, undo_manager)),
       mod_offset(num_voices)

@@ -22,7 +22,7 @@ class PluginParam
 {
 public:
     // A modulation source's setting, bound to its DYN_PARAM node.
-    PluginParam(juce::ValueTree dyn_param_node, VlmrUndoManager* undo_manager, int num_voices);
+    PluginParam(const juce::ValueTree& dyn_param_node, VlmrUndoManager* undo_manager, int num_voices);
     // A host parameter.
     PluginParam(juce::AudioParameterFloat& parameter, int decimals, int num_voices);
 

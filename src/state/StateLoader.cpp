@@ -60,7 +60,8 @@ MessageThreadGuard::~MessageThreadGuard()
 }
 
 //==============================================================================
-void TheState::set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep)
+void TheState::set_plugin_state(const juce::ValueTree& tree, const juce::String& transaction_name,
+                                const juce::StringArray& keep)
 {
     auto route = LoadRoute::in_place;
     if (! may_touch_message_thread_state())

@@ -43,7 +43,7 @@ juce::ValueTree make_state_node(const juce::Identifier& type)
 }
 
 //==============================================================================
-TheState::Listener::Listener(const juce::Identifier& filter) : type_filter(filter) {}
+TheState::Listener::Listener(juce::Identifier filter) : type_filter(std::move(filter)) {}
 
 TheState::Listener::~Listener()
 {
@@ -244,9 +244,9 @@ juce::String TheState::get_patch_name() const
     return parts_tree.getProperty(StateIds::PATCH_NAME, default_patch_name).toString();
 }
 
-juce::String TheState::set_patch_name(juce::String name, bool own_transaction)
+juce::String TheState::set_patch_name(const juce::String& name, bool own_transaction)
 {
-    const auto cleaned = remove_illegal_filename_chars(name, default_patch_name);
+    auto cleaned = remove_illegal_filename_chars(name, default_patch_name);
     if (cleaned == get_patch_name())
         return cleaned;
 
@@ -397,7 +397,7 @@ bool TheState::set_plugin_state_from_file(const juce::File& file, bool remember_
         return false;
 
     const LockWithCounter::ScopedLock guard(*lock);
-    if (! set_plugin_state_from_data(bytes.getData(), static_cast<int>(bytes.getSize()), true, keep))
+    if (! set_plugin_state_from_data(bytes.getData(), static_cast<int>(bytes.getSize()), true, std::move(keep)))
         return false;
     if (remember_file)
         loaded_patch_file = file.getFullPathName();
@@ -416,7 +416,7 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
     if (! parent.isDirectory())
         parent.createDirectory();
 
-    const auto full_path = file.getFullPathName();
+    const auto& full_path = file.getFullPathName();
     const auto patch_name = patch_name_from_path(full_path);
     {
         const LockWithCounter::ScopedLock guard(*lock);

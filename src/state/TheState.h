@@ -45,7 +45,7 @@ public:
     class Listener
     {
     public:
-        explicit Listener(const juce::Identifier& type_filter = {});
+        explicit Listener(juce::Identifier type_filter = {});
         virtual ~Listener();
 
         virtual void on_child_added(juce::ValueTree& parent, juce::ValueTree& child);
@@ -107,7 +107,7 @@ public:
 
     juce::String get_patch_name() const;
     // Cleans the name so it can serve as a file name and returns the cleaned name.
-    juce::String set_patch_name(juce::String name, bool own_transaction);
+    juce::String set_patch_name(const juce::String& name, bool own_transaction);
     juce::String get_patch_filename() const;
     void set_patch_filename(const juce::String& full_path);
 
@@ -124,7 +124,8 @@ public:
     // Replaces the whole state in one undo transaction. From another thread it is posted to
     // the message thread and the call returns once the posted load has run (or after a long
     // limit, should the message thread never get to it).
-    void set_plugin_state(juce::ValueTree tree, juce::String transaction_name, juce::StringArray keep);
+    void set_plugin_state(const juce::ValueTree& tree, const juce::String& transaction_name,
+                          const juce::StringArray& keep);
     // Copies the properties that the part's default lists, as far as the part accepts them.
     void copy_part_properties(const juce::ValueTree& new_part, juce::ValueTree& part,
                               const juce::ValueTree& default_part);

@@ -23,7 +23,7 @@ float legal_value_at(const juce::NormalisableRange<float>& range, float position
 }
 } // namespace
 
-ValueTreeParameter::ValueTreeParameter(juce::ValueTree node, float min, float max, float default_position,
+ValueTreeParameter::ValueTreeParameter(const juce::ValueTree& node, float min, float max, float default_position,
                                        float skew_centre, VlmrUndoManager* undo_manager, const juce::String& name)
     : ValueTreeParameter(node, make_range(min, max, skew_centre), default_position,
                          legal_value_at(make_range(min, max, skew_centre), default_position), undo_manager, name)

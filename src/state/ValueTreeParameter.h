@@ -16,7 +16,7 @@ class VlmrUndoManager;
 class ValueTreeParameter : public FloatValue, public juce::ValueTree::Listener
 {
 public:
-    ValueTreeParameter(juce::ValueTree node, float min, float max, float default_position, float skew_centre,
+    ValueTreeParameter(const juce::ValueTree& node, float min, float max, float default_position, float skew_centre,
                        VlmrUndoManager* undo_manager, const juce::String& name);
 
     float get_value() const override;

@@ -15,7 +15,7 @@ VlmrUndoManager::~VlmrUndoManager()
     removeChangeListener(this);
 }
 
-void VlmrUndoManager::begin_transaction(juce::String name)
+void VlmrUndoManager::begin_transaction(const juce::String& name)
 {
     if (_on_flush.emit())
         return; // a slot destroyed this manager

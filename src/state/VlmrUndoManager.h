@@ -25,7 +25,7 @@ public:
     // Actions performed from now on, up to the next call, undo as one step called `name`.
     // A call that no action follows leaves no empty step behind. Edits still waiting to be
     // written (see _on_flush) are written first, into the step they belong to.
-    void begin_transaction(juce::String name);
+    void begin_transaction(const juce::String& name);
     // Writes the edits still waiting, so that they join the open step; the step itself only
     // ends at the next begin.
     void end_transaction();

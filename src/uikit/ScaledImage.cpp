@@ -21,7 +21,11 @@ ScaledImage::ScaledImage(const juce::String& resource_name)
       high_quality(true)
 {}
 
-ScaledImage::ScaledImage(const juce::Image& source_image) : source(source_image), scaled(source), high_quality(false) {}
+ScaledImage::ScaledImage(juce::Image source_image)
+    : source(std::move(source_image)),
+      scaled(source),
+      high_quality(false)
+{}
 
 void ScaledImage::set_size(int width, int height)
 {

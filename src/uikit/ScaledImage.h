@@ -14,7 +14,7 @@ public:
     // the source is then none and nothing ever scales); rescaled with rescale_avir.
     explicit ScaledImage(const juce::String& resource_name);
     // The source is an image made by code; rescaled with rescale_stepwise.
-    explicit ScaledImage(const juce::Image& source_image);
+    explicit ScaledImage(juce::Image source_image);
 
     // Brings the scaled image to width x height: nothing without a source or when it already
     // has that size. A size below 1 x 1 leaves no scaled image (the rescalers return none).

@@ -2,7 +2,7 @@
 
 namespace vlmr
 {
-SelectionGroup::SelectionGroup(const juce::String& group_name) : name(group_name) {}
+SelectionGroup::SelectionGroup(juce::String group_name) : name(std::move(group_name)) {}
 
 SelectionGroup::~SelectionGroup()
 {

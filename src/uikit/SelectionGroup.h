@@ -17,7 +17,7 @@ namespace vlmr
 class SelectionGroup : public juce::MouseListener, public virtual Receiver
 {
 public:
-    explicit SelectionGroup(const juce::String& group_name);
+    explicit SelectionGroup(juce::String group_name);
     ~SelectionGroup() override;
 
     // Makes component (a Selectable) a member: its mouse-downs, and those of its

@@ -18,7 +18,8 @@ float default_real_value(const FloatValue& value)
 }
 } // namespace
 
-SliderSyncer::SliderSyncer(std::shared_ptr<FloatValue> value, juce::Slider& slider_to_sync, VlmrUndoManager* undo)
+SliderSyncer::SliderSyncer(const std::shared_ptr<FloatValue>& value, juce::Slider& slider_to_sync,
+                           VlmrUndoManager* undo)
     : slider(slider_to_sync),
       value_syncer(value, undo)
 {
@@ -46,7 +47,7 @@ SliderSyncer::~SliderSyncer()
 // a copy of the value's own range, so both agree on every position to the last bit.
 void SliderSyncer::take_over_range(const FloatValue& value)
 {
-    const auto own = value.get_range();
+    const auto& own = value.get_range();
     juce::NormalisableRange<double> range(
         own.start, own.end,
         [own](double, double, double value01) {

@@ -20,7 +20,7 @@ class SliderSyncer : public juce::Slider::Listener, public Receiver
 {
 public:
     // The slider must outlive the syncer (the widget owns it). undo may be null.
-    SliderSyncer(std::shared_ptr<FloatValue> value, juce::Slider& slider, VlmrUndoManager* undo);
+    SliderSyncer(const std::shared_ptr<FloatValue>& value, juce::Slider& slider, VlmrUndoManager* undo);
     ~SliderSyncer() override;
 
     const FloatValue& get_value() const noexcept { return value_syncer.get_value(); }

@@ -5,10 +5,10 @@
 
 namespace vlmr
 {
-TextActionButton::TextActionButton(const juce::String& initial_text)
+TextActionButton::TextActionButton(juce::String initial_text)
     : Layoutable(this),
       SyncableButton(*this, *this),
-      text(initial_text)
+      text(std::move(initial_text))
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);

@@ -12,7 +12,7 @@ namespace vlmr
 class TextActionButton : public juce::TextButton, public Layoutable, public SyncableButton
 {
 public:
-    explicit TextActionButton(const juce::String& text);
+    explicit TextActionButton(juce::String text);
 
     void resized() override;
     void paintButton(juce::Graphics& g, bool is_over, bool is_down) override;

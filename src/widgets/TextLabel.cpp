@@ -50,7 +50,7 @@ juce::String UpperCaseFilter::filterNewText(juce::TextEditor& editor, const juce
     return LengthAndCharacterRestriction::filterNewText(editor, new_input).toUpperCase();
 }
 
-TextLabel::TextLabel(const juce::String& initial_text) : Layoutable(this), text(initial_text)
+TextLabel::TextLabel(juce::String initial_text) : Layoutable(this), text(std::move(initial_text))
 {
     add_string_attribute("text", text);
     add_float_attribute("text_h", text_h);

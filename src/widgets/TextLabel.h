@@ -31,7 +31,7 @@ public:
 class TextLabel : public juce::Label, public Layoutable
 {
 public:
-    explicit TextLabel(const juce::String& text);
+    explicit TextLabel(juce::String text);
     ~TextLabel() override;
 
     // Stores the text (upper-cased when asked) and shows it.

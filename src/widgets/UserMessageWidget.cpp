@@ -9,11 +9,11 @@ void UserMessageWidget::connect(const UserMessage& channel)
     channel_impl = channel.get_impl();
     // The weak reference is made here, on the message thread; another thread only copies it.
     const juce::Component::SafePointer<UserMessageWidget> self(this);
-    channel_impl->_on_message.connect(*this,
-                                      [self](UserMessage::Msg message) { show_on_message_thread(self, message); });
+    channel_impl->_on_message.connect(
+        *this, [self](const UserMessage::Msg& message) { show_on_message_thread(self, message); });
 }
 
-void UserMessageWidget::show_on_message_thread(juce::Component::SafePointer<UserMessageWidget> line,
+void UserMessageWidget::show_on_message_thread(const juce::Component::SafePointer<UserMessageWidget>& line,
                                                const UserMessage::Msg& message)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())

@@ -25,7 +25,7 @@ public:
     NamedColour error_clr { "dialog_red" };
 
 private:
-    static void show_on_message_thread(juce::Component::SafePointer<UserMessageWidget> line,
+    static void show_on_message_thread(const juce::Component::SafePointer<UserMessageWidget>& line,
                                        const UserMessage::Msg& message);
     void show(const UserMessage::Msg& message);
 

@@ -14,7 +14,6 @@ namespace vlmr::test
 namespace
 {
 
-
 class VoskCurveModSrcTest : public testing::Test
 {
 protected:

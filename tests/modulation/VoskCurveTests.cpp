@@ -159,8 +159,12 @@ TEST_F(VoskCurveTest, MakePointLimitsAndTreatsNaNAsMissing)
         float t, v, expected_t, expected_v;
     };
     const Case cases[] = {
-        { 0.5f, 0.5f, 0.5f, 0.5f }, { -1.0f, -2.0f, 0.0f, -1.0f }, { 2000.0f, 2.0f, 1000.0f, 1.0f },
-        { not_a_number, not_a_number, 0.0f, 0.0f },   { infinite, -infinite, 1000.0f, -1.0f }, { -infinite, infinite, 0.0f, 1.0f },
+        { 0.5f, 0.5f, 0.5f, 0.5f },
+        { -1.0f, -2.0f, 0.0f, -1.0f },
+        { 2000.0f, 2.0f, 1000.0f, 1.0f },
+        { not_a_number, not_a_number, 0.0f, 0.0f },
+        { infinite, -infinite, 1000.0f, -1.0f },
+        { -infinite, infinite, 0.0f, 1.0f },
     };
     for (const auto& c : cases)
     {
