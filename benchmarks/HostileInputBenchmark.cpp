@@ -68,7 +68,7 @@ void load_repeatedly(benchmark::State& state, const juce::File& patch, bool expe
     bench_folder();
     auto processor = std::make_unique<VoskProcessor>();
     for (auto _ : state)
-        if (processor->model->the_state->set_plugin_state_from_file(patch, true, {}) != expected)
+        if (processor->get_vosk_model().the_state->set_plugin_state_from_file(patch, true, {}) != expected)
             state.SkipWithError("unexpected load result");
     state.counters["file_MB"] = static_cast<double>(patch.getSize()) / (1024.0 * 1024.0);
 }
