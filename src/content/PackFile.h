@@ -24,7 +24,7 @@ constexpr int max_pack_entries = 10000;
 // best. A pack that unpacks to more than this many times its size (and more than the small
 // allowance any pack gets) is a zip bomb.
 constexpr juce::int64 max_pack_ratio = 100;
-constexpr juce::int64 pack_ratio_allowance_bytes = 16 * 1024 * 1024;
+constexpr juce::int64 pack_ratio_allowance_bytes = juce::int64 { 16 } * 1024 * 1024;
 
 // The sample folders of a pack, in the order of the wave parts.
 juce::StringArray pack_part_names();

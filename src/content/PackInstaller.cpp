@@ -35,7 +35,7 @@ juce::String quoted(const juce::String& path)
 
 juce::String check_zip_name(const juce::File& zip)
 {
-    const auto path = zip.getFullPathName();
+    const auto& path = zip.getFullPathName();
     if (! is_regular_file(zip))
         return "The file " + quoted(path) + " does not exist.";
     if (zip.getFileExtension().toUpperCase() != ".ZIP")
@@ -117,7 +117,7 @@ bool readings_agree(const juce::ZipFile& archive, const std::vector<PackArchiveE
 juce::String plan_entries(const juce::ZipFile& archive, const std::vector<PackArchiveEntry>& checked,
                           const juce::File& target, const juce::File& zip, std::vector<PlannedEntry>& plan)
 {
-    const auto path = zip.getFullPathName();
+    const auto& path = zip.getFullPathName();
     if (archive.getNumEntries() > max_pack_entries)
         return "The pack " + quoted(path) + " is too large to install.";
 
@@ -156,7 +156,7 @@ juce::String plan_entries(const juce::ZipFile& archive, const std::vector<PackAr
 // file, or a link a user made) is replaced, never written through.
 juce::String unpack_entry(juce::ZipFile& archive, const PlannedEntry& entry, const juce::File& destination)
 {
-    const auto damaged = "Entry " + quoted(entry.relative) + " is damaged";
+    auto damaged = "Entry " + quoted(entry.relative) + " is damaged";
     std::unique_ptr<juce::InputStream> in(archive.createStreamForEntry(entry.index));
     if (in == nullptr)
         return damaged;
@@ -291,7 +291,7 @@ juce::String PackInstaller::install(const juce::File& zip) const
 
 juce::String PackInstaller::try_install(const juce::File& zip) const
 {
-    const auto path = zip.getFullPathName();
+    const auto& path = zip.getFullPathName();
     auto error = check_zip_name(zip);
     if (error.isNotEmpty())
         return error;

@@ -10,7 +10,7 @@ namespace vlmr
 
 // The largest tree file read: a patch with three long embedded samples stays far below it, and
 // a file claiming more is not worth holding in memory.
-constexpr juce::int64 max_tree_file_bytes = 256 * 1024 * 1024;
+constexpr juce::int64 max_tree_file_bytes = juce::int64 { 256 } * 1024 * 1024;
 
 // Replaces the file with the tree's blob; the empty text on success, else "Can't save " + path.
 // A failed save keeps the file that was there before, byte for byte.

@@ -23,7 +23,7 @@ bool encode_wav(const juce::Array<float>& samples, double sample_rate, juce::Mem
         format.createWriterFor(stream.get(), sample_rate, juce::AudioChannelSet::mono(), float_bits, {}, 0));
     if (writer == nullptr)
         return false;
-    stream.release(); // the writer owns it now
+    [[maybe_unused]] auto* handed_over = stream.release(); // the writer owns it now
     const float* channels[] = { samples.begin() };
     const bool written = samples.isEmpty() || writer->writeFromFloatArrays(channels, 1, samples.size());
     // The header's sizes are filled in when the writer closes.

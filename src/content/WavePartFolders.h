@@ -2,11 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-namespace vlmr
-{
 // The history of sample folders the wave parts use (settings RECENTLY_USED_WAV_DIRS): folder
 // paths, newest first, one a line. Stateless.
-namespace WavePartFolders
+namespace vlmr::WavePartFolders
 {
 constexpr int max_entries = 10;
 
@@ -17,5 +15,4 @@ juce::String with_folder_first(const juce::String& history, const juce::String& 
 // Whether the folder itself (not its sub-folders) holds a file with a sample extension; stops
 // at the first one, however large the folder.
 bool holds_audio_file(const juce::File& folder);
-} // namespace WavePartFolders
-} // namespace vlmr
+} // namespace vlmr::WavePartFolders

@@ -33,7 +33,7 @@ bool write_wav(const juce::File& file, const juce::Array<float>& samples, double
     std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), rate, 1, bits_per_sample, {}, 0));
     if (writer == nullptr)
         return false;
-    stream.release(); // the writer owns it now
+    [[maybe_unused]] auto* handed_over = stream.release(); // the writer owns it now
     const float* channels[] = { samples.getRawDataPointer() };
     // The writer's destructor then completes the header and closes the file.
     return writer->writeFromFloatArrays(channels, 1, samples.size());

@@ -64,7 +64,7 @@ juce::File fresh_gathering_folder(const juce::File& source, const juce::File& wo
     const auto real_source = resolved_path(source);
     for (const auto& base : { work_folder, juce::File::getSpecialLocation(juce::File::tempDirectory) })
     {
-        const auto candidate = base.getNonexistentChildFile("." + pack_name + " pack", "", false);
+        auto candidate = base.getNonexistentChildFile("." + pack_name + " pack", "", false);
         const auto real = resolved_path(candidate);
         if (real != real_source && ! real.isAChildOf(real_source) && candidate.createDirectory().wasOk())
             return candidate;
@@ -227,7 +227,7 @@ juce::String PackCreator::gather_samples(juce::ValueTree& parts, const juce::Str
 
         const auto file_name = base_name + " - " + part_name + ".wav";
         const auto wav = gathered.folder.getChildFile("Samples").getChildFile(part_name).getChildFile(file_name);
-        if (const auto error = write_wav_file(samples, wav, rate); error.isNotEmpty())
+        if (auto error = write_wav_file(samples, wav, rate); error.isNotEmpty())
             return error;
         source.setProperty(WaveIds::file_path, installed_sample(pack_name, part, base_name).getFullPathName(), nullptr);
         gathered.entries.add({ wav, "Samples/" + part_name + "/" + file_name });

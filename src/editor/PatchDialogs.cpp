@@ -40,7 +40,7 @@ PatchDialogs::~PatchDialogs() = default;
 juce::File PatchDialogs::user_patch_file(const juce::String& patch_name)
 {
     const auto folder = user_patches_dir();
-    const auto file = folder.getChildFile(patch_name).withFileExtension(patch_extension);
+    auto file = folder.getChildFile(patch_name).withFileExtension(patch_extension);
     // A name such as ".." or "" would otherwise lead out of the folder; the state's default
     // name stands in for it.
     if (file.getParentDirectory() != folder || file.getFileNameWithoutExtension().isEmpty())

@@ -88,9 +88,9 @@ ProgressPanel::ProgressLook::~ProgressLook()
         look->setColour(progress_colours[i].id, before.colours[i]);
 }
 
-ProgressPanel::ProgressPanel(juce::Component* parent, const juce::String& title_text, const juce::String& cancel_text)
+ProgressPanel::ProgressPanel(juce::Component* parent, juce::String title_text, const juce::String& cancel_text)
     : juce::Thread("ProgressPanel worker"),
-      title(title_text),
+      title(std::move(title_text)),
       progress_look(std::make_unique<ProgressLook>()),
       cancel_button(cancel_text.isEmpty() ? juce::String("Cancel") : cancel_text)
 {

@@ -45,7 +45,7 @@ public:
 
 protected:
     // Lays the panel over the parent (not owned) and starts the worker; the parent may be null.
-    ProgressPanel(juce::Component* parent, const juce::String& title, const juce::String& cancel_text);
+    ProgressPanel(juce::Component* parent, juce::String title, const juce::String& cancel_text);
 
     // Starts the worker and the timer; called by the derived class once it is fully built.
     void start();

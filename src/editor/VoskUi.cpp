@@ -155,7 +155,7 @@ void VoskUi::show_tempo()
         return;
     const double shown = std::min(bpm, static_cast<double>(std::numeric_limits<int>::max()));
     if (auto* label = get_kit().get_as<TextLabel>("bpm_value"))
-        label->set_text(juce::String(static_cast<int>(shown + 0.5)));
+        label->set_text(juce::String(static_cast<int>(std::lround(shown))));
 }
 
 void VoskUi::show_save_state()

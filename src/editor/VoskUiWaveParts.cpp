@@ -86,7 +86,7 @@ VoskUi::MuteSolo VoskUi::current_mute_solo() const
     for (int part = 0; part < num_parts; ++part)
     {
         now[static_cast<size_t>(part)] = engine.mute_param(part)->is_on();
-        now[static_cast<size_t>(num_parts + part)] = engine.solo_param(part)->is_on();
+        now[static_cast<size_t>(num_parts) + static_cast<size_t>(part)] = engine.solo_param(part)->is_on();
     }
     return now;
 }

@@ -113,7 +113,9 @@ juce::String PitchEstimate::note_name() const
 {
     if (! valid)
         return "?";
-    return NoteNames[static_cast<int>(note + 0.5) % 12];
+    // A note below C-1 counts down from B, never before the table.
+    const auto step = static_cast<int>(std::lround(note) % 12);
+    return NoteNames[(step + 12) % 12];
 }
 
 juce::String PitchEstimate::hz_text() const

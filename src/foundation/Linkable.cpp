@@ -24,6 +24,7 @@ void Linkable::unlink_all()
 {
     // Indexing rather than iterators: the hooks run code of the other end, which
     // must not be able to invalidate this walk.
+    // NOLINTNEXTLINE(modernize-loop-convert)
     for (size_t i = 0; i < links.size(); ++i)
     {
         Linkable* other = links[i];

@@ -42,7 +42,7 @@ juce::String user_language_code()
         const auto value = environment_value(variable);
         if (value.isEmpty())
             continue;
-        const auto code = value.initialSectionNotContaining("_.@").toLowerCase();
+        auto code = value.initialSectionNotContaining("_.@").toLowerCase();
         if (code.isEmpty() || code == "c" || code == "posix")
             return "en";
         return code;

@@ -21,7 +21,7 @@ template <typename T>
 juce::String text_of(const T& value)
 {
     // clang-tidy 14 compares the discarded branches of an if constexpr chain as clones.
-    // NOLINTNEXTLINE(bugprone-branch-clone)
+    // NOLINTBEGIN(bugprone-branch-clone)
     if constexpr (has_to_string_member<T>::value)
         return value.to_string();
     else if constexpr (std::is_same_v<T, float>)
@@ -34,6 +34,7 @@ juce::String text_of(const T& value)
         return juce::String(static_cast<juce::uint64>(value));
     else
         return juce::String(value);
+    // NOLINTEND(bugprone-branch-clone)
 }
 } // namespace value_text
 

@@ -94,7 +94,8 @@ TheState::TheState(juce::AudioProcessor* processor_, std::shared_ptr<LockWithCou
     host_state->state.appendChild(parts_tree, nullptr);
     host_state->state.addListener(this);
     if (undo_manager != nullptr)
-        undo_manager->_on_new_transaction.connect(*this, [this](juce::String) { host_change_notice.new_action(); });
+        undo_manager->_on_new_transaction.connect(*this,
+                                                  [this](const juce::String&) { host_change_notice.new_action(); });
 }
 
 TheState::~TheState()
@@ -358,7 +359,7 @@ void TheState::get_plugin_state(juce::MemoryBlock& dest, bool)
     write_state_blob(host_state->copyState(), dest);
 }
 
-bool TheState::set_plugin_state_from_data(const void* data, int size, bool, juce::StringArray keep)
+bool TheState::set_plugin_state_from_data(const void* data, int size, bool, const juce::StringArray& keep)
 {
     const auto xml = read_state_blob(data, size);
     if (xml == nullptr)
@@ -390,14 +391,14 @@ bool TheState::set_plugin_state_from_data(const void* data, int size, bool, juce
     return true;
 }
 
-bool TheState::set_plugin_state_from_file(const juce::File& file, bool remember_file, juce::StringArray keep)
+bool TheState::set_plugin_state_from_file(const juce::File& file, bool remember_file, const juce::StringArray& keep)
 {
     juce::MemoryBlock bytes;
     if (! read_patch_file(file, bytes) || bytes.getSize() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
 
     const LockWithCounter::ScopedLock guard(*lock);
-    if (! set_plugin_state_from_data(bytes.getData(), static_cast<int>(bytes.getSize()), true, std::move(keep)))
+    if (! set_plugin_state_from_data(bytes.getData(), static_cast<int>(bytes.getSize()), true, keep))
         return false;
     if (remember_file)
         loaded_patch_file = file.getFullPathName();

@@ -115,11 +115,11 @@ public:
     void get_plugin_state(juce::MemoryBlock& dest, bool as_xml);
     // Reads a blob and replaces the state with it; true when the replacement was started (it
     // may still be pending on the message thread). Any thread.
-    bool set_plugin_state_from_data(const void* data, int size, bool as_xml, juce::StringArray keep);
+    bool set_plugin_state_from_data(const void* data, int size, bool as_xml, const juce::StringArray& keep);
     // Writes a patch file; on failure the file that was there stays as it was. Message thread.
     bool save_plugin_state_to_file(const juce::File& file);
     // Loads a patch file; true when it was read and accepted. Message thread.
-    bool set_plugin_state_from_file(const juce::File& file, bool remember_file, juce::StringArray keep);
+    bool set_plugin_state_from_file(const juce::File& file, bool remember_file, const juce::StringArray& keep);
 
     // Replaces the whole state in one undo transaction. From another thread it is posted to
     // the message thread and the call returns once the posted load has run (or after a long

@@ -29,7 +29,7 @@ ValueTreeParameter::ValueTreeParameter(const juce::ValueTree& node, float min, f
                          legal_value_at(make_range(min, max, skew_centre), default_position), undo_manager, name)
 {}
 
-ValueTreeParameter::ValueTreeParameter(juce::ValueTree node, juce::NormalisableRange<float> shape,
+ValueTreeParameter::ValueTreeParameter(const juce::ValueTree& node, juce::NormalisableRange<float> shape,
                                        float default_position, float value_when_missing, VlmrUndoManager* undo_manager,
                                        const juce::String& name)
     : tree(node),

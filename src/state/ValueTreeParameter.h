@@ -31,7 +31,7 @@ public:
 
 protected:
     // A node without a "value" property gets value_when_missing, without an undo entry.
-    ValueTreeParameter(juce::ValueTree node, juce::NormalisableRange<float> shape, float default_position,
+    ValueTreeParameter(const juce::ValueTree& node, juce::NormalisableRange<float> shape, float default_position,
                        float value_when_missing, VlmrUndoManager* undo_manager, const juce::String& name);
 
     // The stored value's normalised form and back; through the range unless a subclass says

@@ -23,9 +23,12 @@ void ArcLayout::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
-    const float centre_x = static_cast<float>(w) * cx + static_cast<float>(w / 2);
-    const float centre_y = static_cast<float>(h) * cy + static_cast<float>(h / 2);
-    const float radius = (centre_y - static_cast<float>(h / 2)) * rad;
+    // Whole pixels: the middle of an odd size is the pixel before it.
+    const int half_w = w / 2;
+    const int half_h = h / 2;
+    const float centre_x = static_cast<float>(w) * cx + static_cast<float>(half_w);
+    const float centre_y = static_cast<float>(h) * cy + static_cast<float>(half_h);
+    const float radius = (centre_y - static_cast<float>(half_h)) * rad;
 
     const auto children = snapshot_children(*this);
     float total_weight = 0.0f;

@@ -12,7 +12,8 @@ bool is_on(float value01)
 }
 } // namespace
 
-ButtonSyncer::ButtonSyncer(std::shared_ptr<FloatValue> value, juce::Button& button_to_sync, VlmrUndoManager* undo)
+ButtonSyncer::ButtonSyncer(const std::shared_ptr<FloatValue>& value, juce::Button& button_to_sync,
+                           VlmrUndoManager* undo)
     : button(&button_to_sync),
       value_syncer(value, undo)
 {

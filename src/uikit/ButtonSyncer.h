@@ -15,7 +15,7 @@ namespace vlmr
 class ButtonSyncer : public juce::Button::Listener, public Receiver
 {
 public:
-    ButtonSyncer(std::shared_ptr<FloatValue> value, juce::Button& button, VlmrUndoManager* undo);
+    ButtonSyncer(const std::shared_ptr<FloatValue>& value, juce::Button& button, VlmrUndoManager* undo);
     ~ButtonSyncer() override;
 
     void buttonClicked(juce::Button*) override;

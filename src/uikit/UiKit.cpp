@@ -25,14 +25,14 @@ juce::String resolve_sync_name(const juce::String& sync_to, const juce::ValueTre
     if (! sync_to.containsChar('$'))
         return sync_to;
     const int index = mod_src_index_of(context);
-    const auto padded = sync_to.replace("$", (index < 10 ? "0" : "") + juce::String(index));
+    auto padded = sync_to.replace("$", (index < 10 ? "0" : "") + juce::String(index));
     if (registry.find_param(context, padded) != nullptr)
         return padded;
     return sync_to.replace("$", juce::String(index));
 }
 } // namespace
 
-UiKit::UiKit(const juce::String& kit_name) : name(kit_name) {}
+UiKit::UiKit(juce::String kit_name) : name(std::move(kit_name)) {}
 
 UiKit::~UiKit()
 {

@@ -24,7 +24,7 @@ class UiKit : public virtual Receiver
 {
 public:
     // name selects the kit's section of the layout definition.
-    explicit UiKit(const juce::String& name);
+    explicit UiKit(juce::String name);
     ~UiKit() override;
 
     const juce::String& get_name() const noexcept { return name; }
