@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -78,9 +77,7 @@ private:
 // owns (foundation/MessageThreadRelay.h). The relay only raises an atomic flag; a
 // message-thread timer hub collects the raised flags every 10 ms and runs each
 // relay's delivery, which reads the current value and emits the Signal there.
-// Several posts between two ticks give one emit with the latest value. The
-// Signal<float> variant below hops through MessageManager::callAsync instead and
-// is for message-side callers that are not on the audio path.
+// Several posts between two ticks give one emit with the latest value.
 template <typename... Args>
 class Signal : public SignalBase
 {
@@ -122,24 +119,7 @@ public:
         return run_emit({ &call_one, [](void* context, Slot& slot) { (*static_cast<CallOne*>(context))(slot); } });
     }
 
-    // Signal<float> only. Off the message thread the emit is posted and true is
-    // returned at once; the posted emit is skipped if the signal is gone by then.
-    bool emit_on_message_thread(float value)
-    {
-        static_assert(is_float_signal, "emit_on_message_thread exists for Signal<float> only");
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            return emit(value);
-        juce::WeakReference<SignalBase> weak_signal(this);
-        juce::MessageManager::callAsync([weak_signal, value] {
-            if (auto* signal = weak_signal.get())
-                static_cast<Signal*>(signal)->emit(value);
-        });
-        return true;
-    }
-
 private:
-    static constexpr bool is_float_signal = std::is_same_v<std::tuple<Args...>, std::tuple<float>>;
-
     struct TypedSlot : Slot
     {
         Function fn;

@@ -70,8 +70,10 @@ float ValueTreeParameter::get_default_value01() const
 
 void ValueTreeParameter::set_value01(float x)
 {
+    // The tree this value lives in belongs to the message thread, and so does every change of it.
+    jassert(juce::MessageManager::existsAndIsCurrentThread());
     value.set_without_undo(from_value01(x));
-    _on_value01_changed.emit_on_message_thread(x);
+    _on_value01_changed.emit(x);
 }
 
 void ValueTreeParameter::set_value01_undoable(float x)

@@ -231,36 +231,6 @@ TEST(Signal, UnlinkAllOfAReceiverDisconnectsButKeepsItUsable)
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Signal, EmitOnMessageThreadRunsAtOnceOnTheMessageThread)
-{
-    Receiver r;
-    Signal<float> signal;
-    float seen = 0.0f;
-    signal.connect(r, [&](float v) { seen = v; });
-    EXPECT_FALSE(signal.emit_on_message_thread(0.5f));
-    EXPECT_EQ(seen, 0.5f);
-}
-
-TEST(Signal, EmitOnMessageThreadFromAnotherThreadIsPostedAndSkippedIfTheSignalIsGone)
-{
-    Receiver r;
-    auto signal = std::make_unique<Signal<float>>();
-    std::vector<float> seen;
-    signal->connect(r, [&](float v) { seen.push_back(v); });
-
-    bool posted_result = false;
-    std::thread([&] { posted_result = signal->emit_on_message_thread(0.25f); }).join();
-    EXPECT_TRUE(posted_result);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_TRUE(test::pump_until([&] { return ! seen.empty(); }));
-    EXPECT_EQ(seen, (std::vector<float> { 0.25f }));
-
-    std::thread([&] { signal->emit_on_message_thread(0.75f); }).join();
-    signal.reset();
-    test::pump_messages(30);
-    EXPECT_EQ(seen, (std::vector<float> { 0.25f }));
-}
-
 TEST(SafeEmitter, StopsTheChainOnceTheSignalIsDestroyed)
 {
     Receiver r;
