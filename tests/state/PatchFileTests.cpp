@@ -5,6 +5,7 @@
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
 #include "support/MessagePump.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,10 @@ void expect_failed_save(StateRig& rig, const juce::File& file, const juce::Strin
 // file that was there stays.
 TEST(PatchFile, ASaveLargerThanThePatchFileLimitFailsAndKeepsTheOldFile)
 {
+    // A quarter of a gigabyte through a sanitizer's allocator takes minutes; the plain build
+    // runs this test.
+    if (under_sanitizer)
+        GTEST_SKIP() << "too large for a sanitizer build";
     PatchFolder patches;
     const auto file = patches.file("Long.Brimvale");
     ASSERT_TRUE(file.replaceWithText("old patch"));
