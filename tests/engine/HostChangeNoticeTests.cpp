@@ -105,7 +105,8 @@ TEST_F(HostChangeNoticeTest, EachUserActionThatTheHostCannotSeeMarksTheSessionOn
         { "undo twice",
           [&] {
               undo().undo();
-              pump_messages(20);
+              // Two undos are two user actions once the first has reached the host.
+              ASSERT_TRUE(pump_until([&] { return host.modified == 1; }, 5000));
               undo().undo();
           } },
     };
