@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace vlmr
@@ -96,15 +94,6 @@ RenderInputs validate_render_inputs(const RenderInputs& raw)
 
 namespace
 {
-bool same_bits(float a, float b) noexcept
-{
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-
 bool same_points(const juce::Array<CurvePoint>& a, const juce::Array<CurvePoint>& b) noexcept
 {
     if (a.size() != b.size())

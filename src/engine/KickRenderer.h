@@ -7,6 +7,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,16 @@ struct RenderInputs
     std::array<PartSettings, num_wave_parts> parts {};
     std::array<bool, num_wave_parts> audible { true, true, true };
 };
+
+// Whether two floats are the same to the bit, so that a NaN equals itself.
+inline bool same_bits(float a, float b) noexcept
+{
+    std::uint32_t bits_a = 0;
+    std::uint32_t bits_b = 0;
+    std::memcpy(&bits_a, &a, sizeof a);
+    std::memcpy(&bits_b, &b, sizeof b);
+    return bits_a == bits_b;
+}
 
 // Whether two sets of inputs are the same to the bit, the parts' samples and the curves'
 // points compared as the objects they are: a render of either gives the same kick.

@@ -8,8 +8,6 @@
 #include "state/PluginParam.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace vlmr
@@ -17,16 +15,6 @@ namespace vlmr
 
 namespace
 {
-// Bit for bit, so that a missing parameter's NaN equals itself.
-bool same_bits(float a, float b) noexcept
-{
-    std::uint32_t bits_a = 0;
-    std::uint32_t bits_b = 0;
-    std::memcpy(&bits_a, &a, sizeof a);
-    std::memcpy(&bits_b, &b, sizeof b);
-    return bits_a == bits_b;
-}
-
 // The bound parameters. The first six are the fades; every one but master_gain and
 // velocity_on shapes the kick and re-renders it.
 enum Handle
@@ -243,6 +231,7 @@ bool VoskSynth::made_from(const std::shared_ptr<const RenderedKick>& kick, const
     if (kick == nullptr || kick->sample_rate != recorded_rate(reading.renderer.sample_rate) ||
         kick->parameter_values.size() != reading.values.size())
         return false;
+    // Bit for bit, so that a missing parameter's NaN equals itself.
     for (size_t i = 0; i < reading.values.size(); ++i)
         if (i != master_gain_handle && i != velocity_on_handle &&
             ! same_bits(kick->parameter_values[i], reading.values[i]))
