@@ -45,8 +45,7 @@ juce::File write_largest_patch()
 {
     juce::MemoryBlock bytes;
     read_patch_file(juce::File(BRIMVALE_FACTORY_PATCHES_DIR).getChildFile("INIT.Brimvale"), bytes);
-    const auto xml = read_state_blob(bytes.getData(), static_cast<int>(bytes.getSize()));
-    auto tree = juce::ValueTree::fromXml(*xml);
+    auto tree = read_state_blob(bytes.getData(), static_cast<int>(bytes.getSize()));
     auto source = tree.getChildWithName("PARTS").getChildWithName("WAVE_2").getChildWithName("wave_src");
     // Base64 takes four characters for three bytes; room is left for the rest of the patch.
     const auto sample_bytes = static_cast<size_t>((max_patch_file_bytes - 1024 * 1024) / 4 * 3) / 4 * 4;

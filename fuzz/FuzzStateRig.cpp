@@ -76,8 +76,7 @@ juce::MemoryBlock FuzzStateRig::save()
 juce::ValueTree FuzzStateRig::save_tree()
 {
     const auto blob = save();
-    const auto xml = read_state_blob(blob.getData(), static_cast<int>(blob.getSize()));
-    return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
+    return read_state_blob(blob.getData(), static_cast<int>(blob.getSize()));
 }
 
 void FuzzStateRig::check_saved_state()

@@ -8,7 +8,7 @@
 #include "FuzzStateRig.h"
 #include "SampleFormats.h"
 #include "engine/SineMp3.h"
-#include "foundation/XmlNesting.h"
+#include "foundation/XmlPrescan.h"
 #include "identifiers/StateIds.h"
 #include "support/HostileInputs.h"
 

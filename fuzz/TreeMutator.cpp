@@ -1,6 +1,6 @@
 #include "TreeMutator.h"
 
-#include "foundation/XmlNesting.h"
+#include "foundation/XmlPrescan.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -16,11 +16,8 @@ namespace
 constexpr int max_edits = 64;
 // Copies of copies would otherwise double the tree with every edit.
 constexpr std::size_t max_nodes = 5000;
-// Texts up to this long: far past every limit a name or path has. Longer ones full of escaped
-// characters make the framework's XML reader copy the text once per character it unescapes, which
-// takes minutes at a few MiB: a known slow input, kept out of the minute-long runs until the
-// readers bound it.
-constexpr int max_long_text = 64 << 10;
+// Texts up to this long: far past every limit a name or path has, as a file may hold them.
+constexpr int max_long_text = 4 << 20;
 
 enum class Edit : std::uint8_t
 {

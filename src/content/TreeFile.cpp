@@ -45,15 +45,9 @@ ReadOutcome read_whole_file(const juce::File& file, juce::MemoryBlock& bytes)
 juce::ValueTree parse_tree(const juce::MemoryBlock& bytes, const juce::Identifier& expected_root_type,
                            juce::String& error)
 {
-    const auto xml = read_state_blob(bytes.getData(), static_cast<int>(bytes.getSize()));
-    if (xml == nullptr)
-    {
-        error = "Invalid file format: ";
-        return {};
-    }
-    auto tree = juce::ValueTree::fromXml(*xml);
+    auto tree = read_state_blob(bytes.getData(), static_cast<int>(bytes.getSize()));
     if (! tree.isValid())
-        error = "Corrupt file format: ";
+        error = "Invalid file format: ";
     else if (tree.getType() != expected_root_type)
         error = "Wrong file format: ";
     else

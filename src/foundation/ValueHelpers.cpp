@@ -20,9 +20,7 @@ juce::Array<float> var_to_array(const juce::var& value)
     if (block == nullptr || block->getSize() % sizeof(float) != 0)
         return values;
 
-    values.resize(static_cast<int>(block->getSize() / sizeof(float)));
-    if (! values.isEmpty())
-        std::memcpy(values.getRawDataPointer(), block->getData(), block->getSize());
+    values.addArray(static_cast<const float*>(block->getData()), static_cast<int>(block->getSize() / sizeof(float)));
     return values;
 }
 } // namespace vlmr

@@ -35,7 +35,13 @@ bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
     dest.reset();
     if (expected < 0 || expected > max_patch_file_bytes)
         return false;
-    return in.readIntoMemoryBlock(dest) == static_cast<size_t>(expected) && in.getStatus().wasOk();
+    // Straight into a block of the file's size: a growing block would copy the file over and over.
+    dest.setSize(static_cast<size_t>(expected));
+    const bool complete = in.read(dest.getData(), static_cast<size_t>(expected)) == static_cast<ssize_t>(expected);
+    if (complete && in.isExhausted() && in.getStatus().wasOk())
+        return true;
+    dest.reset();
+    return false;
 }
 
 juce::Result write_bytes_durably(const juce::File& destination, const juce::MemoryBlock& bytes)

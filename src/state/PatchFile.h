@@ -14,9 +14,10 @@ namespace vlmr
 // the path, or everything after the separator when the file name has no dot of its own.
 juce::String patch_name_from_path(const juce::String& full_path);
 
-// The largest patch file read: three long embedded samples stay far below it, and a file
-// claiming more is not worth holding in memory.
-constexpr juce::int64 max_patch_file_bytes = juce::int64 { 256 } * 1024 * 1024;
+// The largest patch file read and written. A patch holds its samples as text, four characters for
+// three bytes: this admits three samples of 40 s at 48 kHz, where a real kick's samples last a
+// few seconds, and a patch this large still loads in well under a second.
+constexpr juce::int64 max_patch_file_bytes = juce::int64 { 32 } * 1024 * 1024;
 
 // The whole file. False for a missing file, a folder, a FIFO or device, a file larger than max_patch_file_bytes,
 // or a file that cannot be read in full.

@@ -3,8 +3,6 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <memory>
-
 namespace vlmr
 {
 
@@ -16,12 +14,13 @@ namespace vlmr
 // Replaces the block's contents with the tree's blob.
 void write_state_blob(const juce::ValueTree& tree, juce::MemoryBlock& dest);
 
-// The XML of a block that has the magic, a positive length and parsable UTF-8 text of plain XML
-// nested no deeper than max_xml_depth; a length beyond the block reads to the block's end. Null
-// for anything else.
-std::unique_ptr<juce::XmlElement> read_state_blob(const void* data, int size);
+// The tree of a block that has the magic, a positive length and parsable UTF-8 text of plain XML
+// within the reader's limits (see XmlPrescan.h) whose binary values are well formed; a length
+// beyond the block reads to the block's end. The tree is the one the framework's ValueTree::fromXml
+// would make of the text. Invalid for anything else.
+juce::ValueTree read_state_blob(const void* data, int size);
 
 // Hosts and older files may have changed the letter case of the root tag.
-bool has_root_tag(const juce::XmlElement& xml, const juce::Identifier& root_type);
+bool has_root_tag(const juce::ValueTree& tree, const juce::Identifier& root_type);
 
 } // namespace vlmr

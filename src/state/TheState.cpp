@@ -361,8 +361,8 @@ void TheState::get_plugin_state(juce::MemoryBlock& dest, bool)
 
 bool TheState::set_plugin_state_from_data(const void* data, int size, bool, const juce::StringArray& keep)
 {
-    const auto xml = read_state_blob(data, size);
-    if (xml == nullptr)
+    auto tree = read_state_blob(data, size);
+    if (! tree.isValid())
     {
         log_error("can't load plugin state as it is empty");
         post_user_error("Can't load - invalid format!");
@@ -370,14 +370,13 @@ bool TheState::set_plugin_state_from_data(const void* data, int size, bool, cons
     }
 
     const auto root_type = host_state->state.getType();
-    if (! has_root_tag(*xml, root_type))
+    if (! has_root_tag(tree, root_type))
     {
         log_error("con't load plugin state as it has wrong type - no tag '" + root_type.toString() + "'");
         post_user_error("Can't load - invalid format");
         return false;
     }
 
-    auto tree = juce::ValueTree::fromXml(*xml);
     auto new_parts = tree.getChildWithName(StateIds::PARTS);
     if (! new_parts.isValid())
     {

@@ -1,6 +1,6 @@
 #include "content/TreeFile.h"
 
-#include "foundation/XmlNesting.h"
+#include "foundation/XmlPrescan.h"
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
 

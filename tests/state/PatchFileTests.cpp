@@ -1,6 +1,6 @@
 #include "StateRig.h"
 
-#include "foundation/XmlNesting.h"
+#include "foundation/XmlPrescan.h"
 #include "state/PatchFile.h"
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
@@ -44,11 +44,11 @@ struct PatchFolder
     juce::File folder = juce::File::createTempFile("patches");
 };
 
-std::unique_ptr<juce::XmlElement> read_patch_xml(const juce::File& file)
+juce::ValueTree read_patch_tree(const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! read_patch_file(file, bytes))
-        return nullptr;
+        return {};
     return read_state_blob(bytes.getData(), static_cast<int>(bytes.getSize()));
 }
 
@@ -79,12 +79,12 @@ TEST(PatchFile, SavedFileHoldsTheStateNamedAfterTheFileButNotItsPath)
 
     ASSERT_TRUE(rig.state.save_plugin_state_to_file(file));
 
-    const auto xml = read_patch_xml(file);
-    ASSERT_NE(xml, nullptr);
-    const auto* parts = xml->getChildByName("PARTS");
-    EXPECT_EQ(parts->getStringAttribute("PATCH_NAME"), "My Kick");
-    EXPECT_FALSE(parts->hasAttribute("PATCH_FILENAME"));
-    EXPECT_EQ(parts->getChildByName("Gain_Curve")->getNumChildElements(), 1);
+    const auto tree = read_patch_tree(file);
+    ASSERT_TRUE(tree.isValid());
+    const auto parts = tree.getChildWithName("PARTS");
+    EXPECT_EQ(parts["PATCH_NAME"].toString(), "My Kick");
+    EXPECT_FALSE(parts.hasProperty("PATCH_FILENAME"));
+    EXPECT_EQ(parts.getChildWithName("Gain_Curve").getNumChildren(), 1);
 
     EXPECT_EQ(rig.state.get_patch_name(), "My Kick");
     EXPECT_EQ(rig.state.get_patch_filename(), file.getFullPathName());
@@ -257,7 +257,7 @@ void expect_failed_save(StateRig& rig, const juce::File& file, const juce::Strin
 // file that was there stays.
 TEST(PatchFile, ASaveLargerThanThePatchFileLimitFailsAndKeepsTheOldFile)
 {
-    // A quarter of a gigabyte through a sanitizer's allocator takes minutes; the plain build
+    // Tens of megabytes of samples through a sanitizer's allocator take minutes; the plain build
     // runs this test.
     if (under_sanitizer)
         GTEST_SKIP() << "too large for a sanitizer build";

@@ -1,7 +1,7 @@
 #include "StateRig.h"
 
 #include "foundation/ProductInfo.h"
-#include "foundation/XmlNesting.h"
+#include "foundation/XmlPrescan.h"
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
 #include "support/MessagePump.h"
@@ -172,9 +172,11 @@ TEST(StateBlob, EveryBlobIsAcceptedOrRefusedWithItsOwnReport)
     }
 }
 
-// Nesting and texts far beyond any real state. The parser behind the reader recursed once per
-// level and overflowed the stack at a few tens of thousands; the name cleaning walked the whole
-// text. A refused blob leaves the instance as it was; an accepted one has its name cut.
+// Nesting, texts and counts far beyond any real state, and samples' data that lies about its size.
+// The parser behind the reader recursed once per level and overflowed the stack at a few tens of
+// thousands; the name cleaning walked the whole text; the framework's reader allocated whatever a
+// sample's byte count claimed and threw on a negative one. A refused blob leaves the instance as
+// it was; an accepted one has its name cut.
 TEST(StateBlob, HostileBlobsAreRefusedBeforeParsingOrLoadedWithTheirNameCut)
 {
     struct Case
@@ -190,6 +192,22 @@ TEST(StateBlob, HostileBlobsAreRefusedBeforeParsingOrLoadedWithTheirNameCut)
         { "two hundred thousand levels", deeply_nested_state(200000), {} },
         { "entities of its own", "<!DOCTYPE d [<!ENTITY e \"<n><n>\">]>" + deeply_nested_state(1), {} },
         { "a name of 4 MiB", state_with_long_name(4 << 20), juce::String::repeatedString("k", 40) },
+        { "a name of a million escapes",
+          "<Brimvale_Plugin><PARTS PATCH_NAME=\"" + juce::String::repeatedString("&lt;", 1 << 20) +
+              "\"/></Brimvale_Plugin>",
+          {} },
+        { "a million elements", state_with_parts_holding(juce::String::repeatedString("<n/>", 1 << 20)), {} },
+        { "a thousand attributes",
+          state_with_parts_holding("<n" + juce::String::repeatedString(" a=\"\"", 1000) + "/>"),
+          {} },
+        { "a sample's data", state_with_parts_holding("<w base64:d=\"3.AAAA\"/>"), "Deep" },
+        { "a sample's data claiming more than it holds",
+          state_with_parts_holding("<w base64:d=\"2000000000.AAAA\"/>"),
+          {} },
+        { "a sample's data of a negative size", state_with_parts_holding("<w base64:d=\"-1.AAAA\"/>"), {} },
+        { "a sample's data twice under one name",
+          state_with_parts_holding("<w base64:d=\"3.AAAA\" base64:d=\"3.AAAA\"/>"),
+          {} },
     };
     for (const auto& c : cases)
     {

@@ -176,11 +176,10 @@ TEST(StateLoading, ParametersWithoutAFiniteValueKeepTheirDefault)
         const juce::AudioProcessorParameter& base = parameter;
         EXPECT_EQ(parameter.get(), parameter.convertFrom0to1(base.getDefaultValue()));
         const auto saved = rig.blob();
-        const auto xml = read_state_blob(saved.getData(), static_cast<int>(saved.getSize()));
-        ASSERT_NE(xml, nullptr);
-        const auto* saved_param = xml->getChildByAttribute("id", "master_gain");
-        ASSERT_NE(saved_param, nullptr);
-        EXPECT_EQ(saved_param->getDoubleAttribute("value"), static_cast<double>(parameter.get()));
+        const auto tree = read_state_blob(saved.getData(), static_cast<int>(saved.getSize()));
+        const auto saved_param = tree.getChildWithProperty("id", "master_gain");
+        ASSERT_TRUE(saved_param.isValid());
+        EXPECT_EQ(static_cast<double>(saved_param["value"]), static_cast<double>(parameter.get()));
     }
 }
 

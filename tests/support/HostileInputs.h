@@ -25,6 +25,12 @@ inline juce::String deeply_nested_state(int extra_levels, const juce::String& ro
     return text;
 }
 
+// A plug-in state named "Deep" whose PARTS hold the given elements.
+inline juce::String state_with_parts_holding(const juce::String& elements)
+{
+    return "<Brimvale_Plugin><PARTS PATCH_NAME=\"Deep\">" + elements + "</PARTS></Brimvale_Plugin>";
+}
+
 // A plug-in state whose patch name is `length` characters long.
 inline juce::String state_with_long_name(int length)
 {

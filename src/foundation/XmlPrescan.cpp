@@ -1,6 +1,7 @@
-#include "foundation/XmlNesting.h"
+#include "foundation/XmlPrescan.h"
 
 #include <cstring>
+#include <vector>
 
 namespace vlmr
 {
@@ -36,10 +37,12 @@ bool is_decimal_digit(char c)
 class XmlScan
 {
 public:
-    XmlScan(const char* text, std::size_t size, int max_depth)
-        : at(text),
+    XmlScan(const char* text, std::size_t size, int max_depth, std::vector<XmlValueSpan>* binary)
+        : text_start(text),
+          at(text),
           end(text + strnlen(text, size)),
-          limit(max_depth)
+          limit(max_depth),
+          binary_values(binary)
     {}
 
     bool run()
@@ -129,12 +132,27 @@ private:
         return true;
     }
 
+    // The framework's reader builds a value piece by piece, an entity or a run of plain characters
+    // at a time, and copies what it has so far at each piece: the copies are counted against
+    // max_attribute_copy_bytes, with the escaped length standing for the longer-or-equal one read.
     bool read_quoted()
     {
         const char quote = *at++;
+        const auto value_start = at;
         while (at < end && *at != quote)
-            if (*at == '&' ? ! read_entity() : (++at, false))
+        {
+            copied += static_cast<std::size_t>(at - value_start);
+            if (copied > max_attribute_copy_bytes)
                 return false;
+            if (*at == '&')
+            {
+                if (! read_entity())
+                    return false;
+            }
+            else
+                while (at < end && *at != quote && *at != '&')
+                    ++at;
+        }
         if (at == end)
             return false;
         ++at;
@@ -144,9 +162,9 @@ private:
     // After the '<' of an opening tag: its name and attributes up to "/>" or '>'.
     bool open_element()
     {
-        if (++depth > limit || ! skip_name())
+        if (++depth > limit || ++elements > max_xml_elements || ! skip_name())
             return false;
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             skip_spaces();
             if (starts_with("/>"))
@@ -160,8 +178,10 @@ private:
                 ++at;
                 return true;
             }
-            if (! skip_name())
+            const auto name = at;
+            if (attributes == max_xml_attributes || ! skip_name())
                 return false;
+            const bool binary = is_binary_name(name);
             skip_spaces();
             if (! starts_with("="))
                 return false;
@@ -169,9 +189,27 @@ private:
             skip_spaces();
             if (at == end || (*at != '"' && *at != '\''))
                 return false;
-            if (! read_quoted())
+            const auto value = at + 1;
+            if (! read_quoted() || (binary && ! note_binary_value(value, at - 1)))
                 return false;
         }
+    }
+
+    bool is_binary_name(const char* name) const
+    {
+        constexpr std::size_t prefix_length = sizeof(binary_attribute_prefix) - 1;
+        return static_cast<std::size_t>(at - name) >= prefix_length &&
+               std::memcmp(name, binary_attribute_prefix, prefix_length) == 0;
+    }
+
+    bool note_binary_value(const char* value_begin, const char* value_end)
+    {
+        if (++binary_count > max_xml_binary_values)
+            return false;
+        if (binary_values != nullptr)
+            binary_values->push_back({ static_cast<std::size_t>(value_begin - text_start),
+                                       static_cast<std::size_t>(value_end - text_start) });
+        return true;
     }
 
     // Everything up to the end tag of the outermost element.
@@ -216,16 +254,22 @@ private:
         return true;
     }
 
+    const char* const text_start;
     const char* at;
     const char* const end;
     const int limit;
+    std::vector<XmlValueSpan>* const binary_values;
     int depth = 0;
+    int elements = 0;
+    int binary_count = 0;
+    std::size_t copied = 0;
 };
 } // namespace
 
-bool is_plain_xml_within_depth(const char* text, std::size_t size, int max_depth)
+bool is_plain_xml_within_limits(const char* text, std::size_t size, int max_depth,
+                                std::vector<XmlValueSpan>* binary_values)
 {
-    return text != nullptr && XmlScan(text, size, max_depth).run();
+    return text != nullptr && XmlScan(text, size, max_depth, binary_values).run();
 }
 
 } // namespace vlmr
