@@ -263,8 +263,10 @@ void VoskUi::show_patch_menu()
 void VoskUi::step_patch(bool forward)
 {
     const auto target = PatchMenu::step_target(engine.state()->loaded_patch_file, forward);
+    // A file that cannot be read is reported like a failed load from the menu: otherwise the
+    // arrows would seem dead, as the failed step leaves the next one aiming at the same file.
     if (is_regular_file(target.getFullPathName()))
-        engine.state()->set_plugin_state_from_file(target, true, {});
+        patch_dialogs->load_patch_file(target);
 }
 
 void VoskUi::open_manual()

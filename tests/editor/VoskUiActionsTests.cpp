@@ -10,6 +10,7 @@
 #include "foundation/UserMessage.h"
 #include "identifiers/SettingsKeys.h"
 #include "state/ParamRegistry.h"
+#include "state/PatchFile.h"
 #include "state/PluginParam.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
@@ -23,6 +24,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace vlmr
 {
@@ -258,6 +260,25 @@ TEST_F(VoskUiActionsTest, PatchArrowsStepThroughTheFactoryFolder)
     EXPECT_TRUE(juce::File(after).existsAsFile());
     mouse_down("patch_prev");
     EXPECT_TRUE(juce::File(rig.model().the_state->loaded_patch_file).existsAsFile());
+}
+
+TEST_F(VoskUiActionsTest, AStepOntoAFileThatCannotBeReadSaysSoAndKeepsThePatch)
+{
+    const auto folder = user_patches_dir();
+    const auto good = folder.getChildFile("A.Brimvale");
+    ASSERT_TRUE(init_patch_file().copyFileTo(good));
+    const auto oversized = folder.getChildFile("B.Brimvale");
+    ASSERT_TRUE(oversized.create());
+    std::filesystem::resize_file(oversized.getFullPathName().toStdString(),
+                                 static_cast<std::uintmax_t>(max_patch_file_bytes + 1));
+    ASSERT_TRUE(rig.model().the_state->set_plugin_state_from_file(good, true, {}));
+
+    mouse_down("patch_next");
+
+    EXPECT_EQ(rig.processor->get_user_message()->get_impl()->get_error_text(),
+              "Can't access file " + oversized.getFullPathName());
+    EXPECT_EQ(rig.model().the_state->loaded_patch_file, good.getFullPathName());
+    folder.deleteRecursively();
 }
 
 TEST_F(VoskUiActionsTest, APackDroppedOnTheEditorInstallsTheFirstPathAndSaysWhichPack)
