@@ -93,5 +93,14 @@ void BM_LoadPatchWithAHugeName(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPatchWithAHugeName)->Unit(benchmark::kMillisecond);
 
+void BM_RefusePatchWithANameOfEscapes(benchmark::State& state)
+{
+    static const auto patch =
+        write_text_patch("escapes", "<Brimvale_Plugin><PARTS PATCH_NAME=\"" +
+                                        juce::String::repeatedString("&lt;", 4 << 20) + "\"/></Brimvale_Plugin>");
+    load_repeatedly(state, patch, false);
+}
+BENCHMARK(BM_RefusePatchWithANameOfEscapes)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace vlmr
