@@ -1,10 +1,13 @@
 // A state replacement with a tree that is almost right: the part checks and repairs, the
-// host parameter copy and the undo transaction of a load, fed by edits of a valid state.
+// host parameter copy and the undo transaction of a load, fed by edits of a valid state. The
+// tree arrives as a host or a patch file hands it over, as a blob through the state reader, so
+// that what is saved afterwards must load again.
 
 #include "FuzzEnvironment.h"
 #include "FuzzStateRig.h"
 #include "FuzzTarget.h"
 #include "TreeMutator.h"
+#include "state/StateBlob.h"
 
 namespace
 {
@@ -31,8 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     auto& tree_rig = rig();
-    const auto tree = vlmr::fuzz::mutate_tree(tree_rig.valid_state, data, size);
-    tree_rig.state.get_state().set_plugin_state(tree, "fuzz", {});
+    juce::MemoryBlock blob;
+    vlmr::write_state_blob(vlmr::fuzz::mutate_tree(tree_rig.valid_state, data, size), blob);
+    tree_rig.state.get_state().set_plugin_state_from_data(blob.getData(), static_cast<int>(blob.getSize()), true, {});
     tree_rig.state.check_saved_state();
     tree_rig.state.restore_initial_state();
     return 0;

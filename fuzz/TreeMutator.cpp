@@ -4,6 +4,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,9 @@ constexpr int max_edits = 64;
 constexpr std::size_t max_nodes = 5000;
 // Texts up to this long: far past every limit a name or path has, as a file may hold them.
 constexpr int max_long_text = 4 << 20;
+// And all the texts and blocks of a tree together: copies of nodes that carry long texts would
+// otherwise make trees of gigabytes, which only take the fuzzer's time to write.
+constexpr std::size_t max_tree_bytes = 8 << 20;
 
 enum class Edit : std::uint8_t
 {
@@ -126,6 +130,23 @@ private:
         return count;
     }
 
+    // The bytes of the tree's texts and blocks, roughly as its XML would hold them.
+    static std::size_t count_bytes(const juce::ValueTree& node)
+    {
+        std::size_t bytes = 0;
+        for (int i = 0; i < node.getNumProperties(); ++i)
+        {
+            const auto& value = node.getProperty(node.getPropertyName(i));
+            if (const auto* block = value.getBinaryData())
+                bytes += block->getSize();
+            else if (value.isString())
+                bytes += value.toString().getNumBytesAsUTF8();
+        }
+        for (const auto& child : node)
+            bytes += count_bytes(child);
+        return bytes;
+    }
+
     // The values a state holds once it is read from XML: text (numbers among it, "nan" and
     // "inf" too), binary blocks (the "base64:" attributes) and what the parts write themselves,
     // whole and finite numbers and flags. A NaN double or an array cannot arrive from outside.
@@ -180,7 +201,8 @@ private:
             {
                 const auto source = pick_node(false);
                 auto target = pick_node(true);
-                if (source.isValid() && target.isValid() && count_nodes(root) + count_nodes(source) <= max_nodes)
+                if (source.isValid() && target.isValid() && count_nodes(root) + count_nodes(source) <= max_nodes &&
+                    count_bytes(root) + count_bytes(source) <= max_tree_bytes)
                     target.appendChild(source.createCopy(), nullptr);
                 break;
             }
@@ -212,10 +234,13 @@ private:
                 break;
             case Edit::long_text:
                 if (auto node = pick_node(true); node.isValid())
-                    node.setProperty(pick_identifier(names),
-                                     juce::String::repeatedString(make_text(4),
-                                                                  in.ConsumeIntegralInRange<int>(0, max_long_text / 4)),
-                                     nullptr);
+                {
+                    const auto room = max_tree_bytes - std::min(max_tree_bytes, count_bytes(root));
+                    const auto pieces = static_cast<int>(std::min<std::size_t>(max_long_text, room) / 4);
+                    node.setProperty(
+                        pick_identifier(names),
+                        juce::String::repeatedString(make_text(4), in.ConsumeIntegralInRange<int>(0, pieces)), nullptr);
+                }
                 break;
             case Edit::retype_node:
                 if (auto node = pick_node(false); node.isValid())

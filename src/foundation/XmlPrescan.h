@@ -40,13 +40,14 @@ struct XmlValueSpan
 // Whether the UTF-8 text is XML of the plain kind the framework writes, nests no deeper than
 // max_depth elements, keeps within the limits above and costs the framework's reader no more
 // than max_attribute_copy_bytes of copying in its attribute values. With binary_values given, it
-// receives where each binary attribute's value lies, in the order of the text. Plain means: an optional header, comments and processing instructions,
-// then one element with quoted attributes, text, CDATA, comments, the five named entities and
-// numeric ones. Anything else (a DOCTYPE with its own entities, a broken entity, a tag the
-// framework would read another way, a processing instruction inside an element, on which the
-// framework's parser loops for ever when text follows) is refused, so that the depth counted
-// here is the depth the framework reaches and the framework's parse ends. Reads the text once,
-// without recursion; stops at a zero byte as the framework does.
+// receives where each binary attribute's value lies, in the order of the text. Plain means: an
+// optional header, comments and processing instructions, then one element with quoted attributes,
+// text, CDATA, comments, the five named entities and numeric ones. Anything else (a DOCTYPE with
+// its own entities, a broken entity, a tag the framework would read another way, a processing
+// instruction inside an element, on which the framework's parser loops for ever when text
+// follows) is refused, so that the depth counted here is the depth the framework reaches and the
+// framework's parse ends. Reads the text once, without recursion; stops at a zero byte as the
+// framework does.
 // Stateless; any thread.
 bool is_plain_xml_within_limits(const char* text, std::size_t size, int max_depth = max_xml_depth,
                                 std::vector<XmlValueSpan>* binary_values = nullptr);

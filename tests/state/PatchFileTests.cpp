@@ -5,7 +5,6 @@
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
 #include "support/MessagePump.h"
-#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -257,10 +256,6 @@ void expect_failed_save(StateRig& rig, const juce::File& file, const juce::Strin
 // file that was there stays.
 TEST(PatchFile, ASaveLargerThanThePatchFileLimitFailsAndKeepsTheOldFile)
 {
-    // Tens of megabytes of samples through a sanitizer's allocator take minutes; the plain build
-    // runs this test.
-    if (under_sanitizer)
-        GTEST_SKIP() << "too large for a sanitizer build";
     PatchFolder patches;
     const auto file = patches.file("Long.Brimvale");
     ASSERT_TRUE(file.replaceWithText("old patch"));
