@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/PatchFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace vlmr
@@ -8,9 +10,8 @@ namespace vlmr
 // Whole state trees as files in the host state blob format, for packs. Failures come back as
 // texts the caller can show. Stateless; callable on any thread (packs are built on a worker).
 
-// The largest tree file read: a patch with three long embedded samples stays far below it, and
-// a file claiming more is not worth holding in memory.
-constexpr juce::int64 max_tree_file_bytes = juce::int64 { 256 } * 1024 * 1024;
+// The largest tree file read: the files read are patches, which are never larger.
+constexpr juce::int64 max_tree_file_bytes = max_patch_file_bytes;
 
 // Replaces the file with the tree's blob; the empty text on success, else "Can't save " + path.
 // A failed save keeps the file that was there before, byte for byte.
