@@ -1,7 +1,5 @@
 #include "foundation/ValueHelpers.h"
 
-#include <cstring>
-
 namespace vlmr
 {
 // The stored form is little-endian; copying the native bytes is only right on
