@@ -14,8 +14,9 @@ class VlmrUndoManager;
 // history when it copies the parameter values into the tree, and a host that saves its project
 // on a worker thread would then write the undo history (which has no lock) off the message
 // thread. This tree therefore has no undo manager of its own: its periodic copy on the message
-// thread writes changed values through the undo manager itself, while a copy made by a save on
-// any other thread writes them without undo.
+// thread records the changed values in the undo history itself, while a copy made by a save on
+// any other thread writes them without undo. The tree's values follow the parameters and are
+// never handed back to them; undo and redo set the parameters themselves.
 // The copy also runs whenever an undo step opens or closes, so that an edit always lands in the
 // step that was open when it was made, with the unsaved-changes mark it causes.
 // Threads: built and destroyed on the message thread; the periodic copy runs there under the
@@ -29,13 +30,14 @@ public:
     // The lock that host-thread saves hold; set once the model has made it.
     void set_state_lock(LockWithCounter* lock) noexcept { state_lock = lock; }
 
-    // Writes every parameter value that differs from its tree property into the tree through
-    // the undo manager, and delivers at once the marks that the writes post to the message
-    // thread (the state's unsaved flag among them). Message thread.
+    // Copies the changed parameter values into the tree, records each change in the undo
+    // history, and delivers at once the marks that the writes post to the message thread (the
+    // state's unsaved flag among them). Message thread.
     void copy_values_to_tree_undoable();
 
 private:
     void timerCallback() override;
+    void valueTreePropertyChanged(juce::ValueTree& node, const juce::Identifier& property) override;
     // Whether anything was written.
     bool write_changed_values();
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace vlmr::test
 {
 namespace
@@ -82,10 +85,61 @@ TEST_P(UndoGrouping, EveryGestureIsOneNamedStepThatMarksTheStateUnsaved)
     }
     EXPECT_FALSE(undo.canUndo());
     EXPECT_FALSE(model.the_state->is_dirty());
+
+    for (size_t i = 0; i < std::size(edits); ++i)
+    {
+        ASSERT_TRUE(undo.canRedo());
+        undo.redo();
+        EXPECT_FLOAT_EQ(value01_of(model, edits[i].id), edits[i].value01) << "step " << i;
+    }
+    EXPECT_FALSE(undo.canRedo());
 }
 
 INSTANTIATE_TEST_SUITE_P(CopyTiming, UndoGrouping, testing::Values(0, 30, 150),
                          [](const auto& param_info) { return "pump" + std::to_string(param_info.param) + "ms"; });
+
+// Counts the values a parameter receives on the message thread.
+struct MessageThreadWrites : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged(int, float) override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            ++count;
+    }
+    void parameterGestureChanged(int, bool) override {}
+
+    std::atomic<int> count { 0 };
+};
+
+// The copy into the tree runs on the message thread while a host thread keeps changing a
+// parameter: it must record the changes, never hand an older value back to the parameter.
+TEST(UndoGrouping, TheCopyIntoTheTreeNeverUndoesAHostThreadChange)
+{
+    InstanceRig rig(0.0);
+    auto& model = rig.model();
+    pump_messages(load_settle_ms);
+    auto* mute = model.host_state->getParameter("wave_1_mute");
+    MessageThreadWrites writes;
+    mute->addListener(&writes);
+
+    constexpr int changes = 20001;
+    std::atomic<bool> done { false };
+    std::thread host([&] {
+        for (int i = 1; i <= changes; ++i)
+            mute->setValueNotifyingHost(static_cast<float>(i % 2));
+        done = true;
+    });
+    while (! done)
+        model.host_state->copy_values_to_tree_undoable();
+    host.join();
+    model.host_state->copy_values_to_tree_undoable();
+    mute->removeListener(&writes);
+
+    EXPECT_EQ(writes.count.load(), 0);
+    EXPECT_EQ(mute->getValue(), 1.0f);
+    EXPECT_EQ(model.param_registry->get_param("wave_1_mute")->get_value01(), 1.0f);
+    EXPECT_TRUE(model.the_state->is_dirty());
+}
 
 } // namespace
 } // namespace vlmr::test
