@@ -37,7 +37,9 @@ bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
         return false;
     // Straight into a block of the file's size: a growing block would copy the file over and over.
     dest.setSize(static_cast<size_t>(expected));
-    juce::InputStream& stream = in; // its read of any size goes on until the file ends
+    // The file stream's own read hides the base's read of a size_t count, which reads piece by
+    // piece until the count is met or the file ends.
+    juce::InputStream& stream = in;
     const bool complete = stream.read(dest.getData(), static_cast<size_t>(expected)) == static_cast<ssize_t>(expected);
     if (complete && in.isExhausted() && in.getStatus().wasOk())
         return true;
