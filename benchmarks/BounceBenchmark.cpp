@@ -3,7 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace vlmr
 {
@@ -49,6 +54,59 @@ void BM_BounceNote(benchmark::State& state)
     state.SetLabel(step_before_every_note ? "a step before every note" : "no automation");
 }
 BENCHMARK(BM_BounceNote)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The process's resident size in MiB, after the allocator has given its free pages back, so that
+// it shows what is in use rather than the allocator's caching.
+double resident_mib()
+{
+    malloc_trim(0);
+    unsigned long size = 0;
+    unsigned long resident_pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%lu %lu", &size, &resident_pages) != 2)
+            resident_pages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident_pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A host that exports on its own thread while its message thread waits for the export to end: 300
+// notes, each after an automation step, so each renders its kick on the processing thread. The
+// memory the process holds after the first few notes and after the last must be the same: nothing
+// but the processing thread itself can free the kicks it left behind. Counters in MiB.
+void BM_BounceMemoryWhileTheMessageThreadWaits(benchmark::State& state)
+{
+    constexpr int notes = 300;
+    constexpr int first_notes = 5;
+    auto processor = make_playing_instance();
+    processor->setNonRealtime(true);
+    auto& pitch = host_parameter(*processor, "wave_2_pitch");
+    double after_first = 0.0;
+    double after_last = 0.0;
+    for (auto _ : state)
+    {
+        std::thread host([&] {
+            juce::AudioBuffer<float> buffer(2, block);
+            juce::MidiBuffer midi;
+            for (int i = 0; i < notes; ++i)
+            {
+                pitch.setValueNotifyingHost(0.3f + 0.4f * static_cast<float>(i) / notes);
+                midi.clear();
+                midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 0);
+                processor->processBlock(buffer, midi);
+                if (i + 1 == first_notes)
+                    after_first = resident_mib();
+            }
+            after_last = resident_mib();
+        });
+        host.join();
+    }
+    state.counters["resident_after_5_MiB"] = after_first;
+    state.counters["resident_after_300_MiB"] = after_last;
+    state.counters["growth_MiB"] = after_last - after_first;
+}
+BENCHMARK(BM_BounceMemoryWhileTheMessageThreadWaits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Real time: the wall time from a parameter change to the publication of its kick, after which the
 // next note carries it (add up to one host block for that note). The change falls at a random

@@ -7,6 +7,7 @@
 #include "state/ParamRegistry.h"
 #include "state/PluginParam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -109,9 +110,7 @@ VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_source
         curve_handles[slot] = curves[curve_param_ids[slot]];
     vosk_voices.reserve(static_cast<size_t>(juce::jmax(0, num_voices)));
 
-    for (size_t i = 0; i < param_handles.size(); ++i)
-        if (i != master_gain_handle && i != velocity_on_handle && param_handles[i] != nullptr)
-            param_handles[i]->value->_on_value01_changed.connect(*this, [this](float) { mark_dirty(); });
+    // The parameters need no connection: the tick compares their values itself.
     for (auto& wave : wave_states)
         if (wave != nullptr)
             wave->_on_source_changed.connect(*this, [this] { mark_dirty(); });
@@ -152,15 +151,27 @@ void VoskSynth::update_kick()
     if (renderer.is_rendering())
         return;
     // Cleared before anything is read: a change that arrives while the render runs renders
-    // again at a later tick. A host may also change a parameter on its own threads without any
-    // signal reaching us (the non-automatable ones stay silent there), so every tick compares
-    // the inputs with the published kick's.
-    kick_dirty.store(false);
+    // again at a later tick.
+    if (! kick_dirty.exchange(false) && ! parameters_moved())
+        return;
+    // The full comparison still spares a render whose inputs the published kick already has: a
+    // bounce published it, or a change was undone within the tick.
     read_inputs(tick_reading);
     if (made_from(kick_slot.get_latest(), tick_reading))
         return;
     if (publish(render_with(tick_reading)))
         _on_kick_rendered.emit(render_id.load());
+}
+
+// A host sets parameters on its own threads, where a non-automatable one announces nothing and
+// an automatable one reaches the message thread only through a relay, possibly after this tick.
+// So no signal tells the tick about parameters: it compares their values with those of the
+// published kick, a few atomic reads.
+bool VoskSynth::parameters_moved()
+{
+    read_values(tick_reading.values);
+    const auto latest = kick_slot.get_latest();
+    return latest == nullptr || ! same_values(latest->parameter_values, tick_reading.values);
 }
 
 std::shared_ptr<const RenderedKick> VoskSynth::take_kick_for_note() noexcept
@@ -178,6 +189,13 @@ void VoskSynth::before_render(StereoBuffer&, juce::MidiBuffer& midi, int)
         prepare_offline_kick();
 }
 
+// After the notes started: a voice that took a new kick has let go of the one it played before.
+void VoskSynth::after_render(StereoBuffer&, juce::MidiBuffer& midi, int)
+{
+    if (non_realtime && ! retired_kicks.empty() && has_note_start(midi))
+        release_retired_kicks();
+}
+
 void VoskSynth::prepare_offline_kick()
 {
     read_inputs(offline_reading);
@@ -185,7 +203,7 @@ void VoskSynth::prepare_offline_kick()
         return;
     if (auto latest = kick_slot.get_latest(); made_from(latest, offline_reading))
     {
-        offline_kick = std::move(latest);
+        use_offline_kick(std::move(latest));
         return;
     }
     auto kick = render_with(offline_reading);
@@ -193,7 +211,25 @@ void VoskSynth::prepare_offline_kick()
         kick_rendered_relay.post();
     else
         ReleasePool::keep_alive(kick); // a real-time block may drop it later, and must not free it
+    use_offline_kick(std::move(kick));
+}
+
+void VoskSynth::use_offline_kick(std::shared_ptr<const RenderedKick> kick)
+{
+    if (offline_kick != nullptr)
+        retired_kicks.emplace_back(offline_kick);
     offline_kick = std::move(kick);
+}
+
+// A host that exports may keep its message thread waiting for the whole bounce, and with it the
+// pool's sweep: every automated note would leave its kick behind. Here the thread may free, so a
+// kick is freed as soon as only the pool holds it: no voice plays it, no slot or editor holds it.
+void VoskSynth::release_retired_kicks()
+{
+    retired_kicks.erase(
+        std::remove_if(retired_kicks.begin(), retired_kicks.end(),
+                       [this](const std::weak_ptr<const void>& kick) { return release_pool->release_if_unused(kick); }),
+        retired_kicks.end());
 }
 
 std::shared_ptr<const RenderedKick> VoskSynth::render_with(Reading& reading)
@@ -219,24 +255,34 @@ bool VoskSynth::publish(const std::shared_ptr<const RenderedKick>& kick)
 
 void VoskSynth::read_inputs(Reading& reading) const
 {
-    // Refilled in place, keeping its storage: every tick reads.
-    reading.values.clear();
-    for (const auto& param : param_handles)
-        reading.values.push_back(param != nullptr ? param->get_value() : std::numeric_limits<float>::quiet_NaN());
+    read_values(reading.values);
     fill_inputs(reading.renderer.inputs);
+}
+
+void VoskSynth::read_values(std::vector<float>& values) const
+{
+    // Refilled in place, keeping its storage: every tick reads.
+    values.clear();
+    for (const auto& param : param_handles)
+        values.push_back(param != nullptr ? param->get_value() : std::numeric_limits<float>::quiet_NaN());
 }
 
 bool VoskSynth::made_from(const std::shared_ptr<const RenderedKick>& kick, const Reading& reading)
 {
-    if (kick == nullptr || kick->sample_rate != recorded_rate(reading.renderer.sample_rate) ||
-        kick->parameter_values.size() != reading.values.size())
+    return kick != nullptr && kick->sample_rate == recorded_rate(reading.renderer.sample_rate) &&
+           same_values(kick->parameter_values, reading.values) &&
+           same_render_inputs(kick->inputs, reading.renderer.inputs);
+}
+
+bool VoskSynth::same_values(const std::vector<float>& rendered, const std::vector<float>& now) noexcept
+{
+    if (rendered.size() != now.size())
         return false;
     // Bit for bit, so that a missing parameter's NaN equals itself.
-    for (size_t i = 0; i < reading.values.size(); ++i)
-        if (i != master_gain_handle && i != velocity_on_handle &&
-            ! same_bits(kick->parameter_values[i], reading.values[i]))
+    for (size_t i = 0; i < now.size(); ++i)
+        if (i != master_gain_handle && i != velocity_on_handle && ! same_bits(rendered[i], now[i]))
             return false;
-    return same_render_inputs(kick->inputs, reading.renderer.inputs);
+    return true;
 }
 
 juce::String VoskSynth::get_pitch_note_text() const

@@ -39,10 +39,11 @@ struct KickSlotAccess;
 // with a renderer of its own when the published kick was made from other inputs, and publishes
 // it in turn.
 // Threads: construction, the timer, update_kick, `renderer` and `_on_kick_rendered` belong to the
-// message thread; mark_dirty may run on any thread (host automation) and only sets the atomic
-// `kick_dirty`. The audio thread alone touches `non_realtime`, `offline_renderer` and
-// `offline_kick`; in real time it only takes the published kick with a single try of its slot's
-// flag and reads the master_gain and velocity_on handles through their lock-free value reads.
+// message thread; mark_dirty may run on any thread and only sets the atomic `kick_dirty`. The audio thread alone touches `non_realtime`, `offline_renderer`,
+// `offline_kick` and `retired_kicks`; in real time it only takes the published kick with a single
+// try of its slot's flag and reads the master_gain and velocity_on handles through their
+// lock-free value reads. In non-real-time mode it may allocate, lock and free: it frees the kicks
+// it rendered once nothing but the release pool holds them.
 // Publications of both renderers go through `publish_lock`, so the published record only moves
 // on to a render that read its inputs later; `render_id` is atomic for the editor's polling.
 class VoskSynth : public Synth, private juce::Timer, public Receiver
@@ -62,9 +63,10 @@ public:
               AudibilityFn is_wave_audible);
     ~VoskSynth() override;
 
-    // Renders and publishes a new kick when the inputs differ from the published kick's and no
-    // render is running. Message thread.
+    // Renders and publishes a new kick when a change was announced or a parameter moved, the
+    // inputs differ from the published kick's and no render is running. Message thread.
     void update_kick();
+    // Announces a change the parameter values do not show: a sample, a curve's points, the rate.
     void mark_dirty() noexcept { kick_dirty.store(true); }
     bool is_kick_dirty() const noexcept { return kick_dirty.load(); }
 
@@ -108,6 +110,7 @@ protected:
     void on_sample_rate_changed(double rate) override;
     void on_reset() override {}
     void before_render(StereoBuffer& target, juce::MidiBuffer& midi, int n) override;
+    void after_render(StereoBuffer& target, juce::MidiBuffer& midi, int n) override;
 
 private:
     // What a render reads: the renderer's inputs and the parameter values they come from.
@@ -119,10 +122,17 @@ private:
 
     // Reads every input of a render as it stands now; both renderers read here.
     void read_inputs(Reading& reading) const;
+    // The bound parameters' values, in handle order.
+    void read_values(std::vector<float>& values) const;
+    // Whether a kick-shaping parameter differs from the published kick's; reads into `tick_reading`.
+    bool parameters_moved();
     void fill_inputs(RenderInputs& in) const;
     std::shared_ptr<PluginParam> handle(int which) const;
     // Whether the kick was rendered from what the reading holds.
     static bool made_from(const std::shared_ptr<const RenderedKick>& kick, const Reading& reading);
+    // Whether two sets of parameter values render the same kick (master_gain and velocity_on
+    // do not shape it).
+    static bool same_values(const std::vector<float>& rendered, const std::vector<float>& now) noexcept;
 
     // Renders what was read, numbered after every render whose inputs were read before.
     std::shared_ptr<const RenderedKick> render_with(Reading& reading);
@@ -131,6 +141,10 @@ private:
     // Non-real-time mode, before a sub-block with a note start: `offline_kick` becomes the kick
     // of the inputs in force, rendered here when neither it nor the published kick is.
     void prepare_offline_kick();
+    // Makes `kick` the offline kick; the one before is retired.
+    void use_offline_kick(std::shared_ptr<const RenderedKick> kick);
+    // Non-real-time mode: frees every retired kick that nothing but the pool holds any more.
+    void release_retired_kicks();
 
     // Held so that published kicks always have a pool to die in.
     ReleasePool::Handle release_pool;
@@ -144,6 +158,8 @@ private:
     Reading tick_reading { renderer, {} };
     Reading offline_reading { offline_renderer, {} };
     std::shared_ptr<const RenderedKick> offline_kick;
+    // Offline kicks that were replaced and not yet freed; voices may still play them.
+    std::vector<std::weak_ptr<const void>> retired_kicks;
     bool non_realtime = false;
     // The bound parameters, in the order of VoskSynth.cpp's id table.
     std::vector<std::shared_ptr<PluginParam>> param_handles;
@@ -154,8 +170,8 @@ private:
     std::array<std::shared_ptr<WaveState>, num_wave_parts> wave_states;
     AudibilityFn is_wave_audible;
     std::vector<VoskVoice*> vosk_voices;
-    // A change was signalled that no tick has read yet. The tick compares the inputs themselves
-    // with the published kick's, so a change that no signal announces renders as well.
+    // A wave part's sample, a curve's points or the rate changed since the last tick read the
+    // inputs. Parameters are not announced here: the tick compares their values.
     std::atomic<bool> kick_dirty { true };
     // Announces a kick published by the processing thread on the message thread. Declared
     // last: destroyed first.

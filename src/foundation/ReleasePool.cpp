@@ -46,4 +46,25 @@ void ReleasePool::timerCallback()
     }
 }
 
+bool ReleasePool::release_if_unused(const std::weak_ptr<const void>& object)
+{
+    // Destroyed after the lock is left, as in the sweep.
+    std::vector<std::shared_ptr<const void>> released;
+    {
+        const juce::ScopedLock guard(entries_lock);
+        const auto is_other = [&object](const std::shared_ptr<const void>& entry) {
+            return entry.owner_before(object) || object.owner_before(entry);
+        };
+        const auto first_kept = std::partition(entries.begin(), entries.end(), is_other);
+        const auto kept = std::distance(first_kept, entries.end());
+        // Nobody can take a new reference from the pool's entries, so a use count no higher than
+        // the pool's own references stays that way.
+        if (kept > 0 && first_kept->use_count() > kept)
+            return false;
+        released.assign(std::make_move_iterator(first_kept), std::make_move_iterator(entries.end()));
+        entries.erase(first_kept, entries.end());
+    }
+    return true;
+}
+
 } // namespace vlmr

@@ -11,7 +11,9 @@ namespace vlmr
 // Keeps every object published to the audio thread alive until the pool is its last holder, and
 // then frees it in the sweep, so that memory is only ever released on the message thread.
 // Threads: keep_alive runs on the message thread (any thread is safe), the sweep on the message
-// thread; the audio thread never touches the pool. `entries` is guarded by `entries_lock`.
+// thread; a real-time audio thread never touches the pool. A thread that may free (the processing
+// thread of a non-real-time host) may release single objects itself. `entries` is guarded by
+// `entries_lock`.
 class ReleasePool : public juce::Timer
 {
 public:
@@ -29,6 +31,12 @@ public:
 
     // The sweep: frees every object that only the pool still holds.
     void timerCallback() override;
+
+    // Frees `object` now, on the calling thread, if only the pool still holds it, instead of
+    // leaving it to the message thread's next sweep. True when the pool no longer holds it (freed
+    // here, or never or no longer kept); false while someone else still holds it. Only for
+    // objects whose destruction is safe on the calling thread.
+    bool release_if_unused(const std::weak_ptr<const void>& object);
 
 private:
     void add(std::shared_ptr<const void> value);

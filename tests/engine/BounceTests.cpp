@@ -1,10 +1,13 @@
 #include "InstanceRig.h"
 #include "engine/HostStateTree.h"
 #include "engine/VoskVoice.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -176,6 +179,33 @@ TEST(Bounce, ABounceOnAHostThreadIsExactWhileTheMessageThreadRendersToo)
     }
     for (int round = 1; round < rounds; ++round)
         EXPECT_TRUE(same_samples(bounces[0], bounces[static_cast<size_t>(round)], 0, 0, notes * note_length)) << round;
+}
+
+// A host that exports on its own thread may keep its message thread waiting until the export ends,
+// and with it the release pool's sweep. The processing thread frees the kicks it rendered for
+// earlier notes itself, or every automated note would keep its kick to the end.
+TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
+{
+    InstanceRig rig(8000.0); // the lowest plausible rate keeps each render short
+    rig.processor->setNonRealtime(true);
+    const int notes = under_sanitizer ? 40 : 300;
+    std::vector<std::weak_ptr<const RenderedKick>> kicks;
+    const int renders_before = synth_of(rig).get_render_id();
+    std::thread host([&] {
+        for (int i = 0; i < notes; ++i)
+        {
+            automate(rig, { "wave_2_pitch", 0.3f + 0.4f * static_cast<float>(i) / static_cast<float>(notes) });
+            rig.play(InstanceRig::block_size, InstanceRig::note(0));
+            kicks.push_back(synth_of(rig).get_latest_kick());
+        }
+    });
+    host.join();
+
+    EXPECT_EQ(synth_of(rig).get_render_id(), renders_before + notes) << "every note rendered its kick";
+    const auto alive = std::count_if(kicks.begin(), kicks.end(), [](const auto& kick) { return ! kick.expired(); });
+    // The last note's kick, and the one before, which the choked voice still holds.
+    EXPECT_EQ(alive, 2);
+    EXPECT_FALSE(kicks.back().expired());
 }
 
 } // namespace

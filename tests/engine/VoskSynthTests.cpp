@@ -145,6 +145,29 @@ TEST_F(VoskSynthTest, ANewWaveSourceOrACurvePointRendersAgain)
     EXPECT_EQ(rig.synth->get_render_id(), before + 1);
 }
 
+// The tick looks at the inputs only after an announced change or a moved parameter, and then
+// still renders only when they differ from the published kick's.
+TEST_F(VoskSynthTest, AChangeTakenBackWithinOneTickRendersNothing)
+{
+    rig.synth->set_sample_rate(quick_rate);
+    tick();
+    const int before = rig.synth->get_render_id();
+
+    auto& curve = *rig.curves["crv_reso"];
+    curve.add_point(VoskCurve::make_point(0.3f, 0.6f));
+    curve.remove_point(0);
+    EXPECT_TRUE(rig.synth->is_kick_dirty()) << "a curve's points announce themselves";
+    tick();
+    EXPECT_FALSE(rig.synth->is_kick_dirty());
+
+    const float cutoff = rig.param("crv_cutoff").get_value01();
+    rig.set_value01("crv_cutoff", cutoff < 0.5f ? 0.9f : 0.1f);
+    rig.set_value01("crv_cutoff", cutoff);
+    EXPECT_FALSE(rig.synth->is_kick_dirty()) << "parameters are compared, not announced";
+    tick();
+    EXPECT_EQ(rig.synth->get_render_id(), before);
+}
+
 TEST_F(VoskSynthTest, TenChangesWithinOneTickGiveOneRender)
 {
     rig.synth->set_sample_rate(quick_rate);

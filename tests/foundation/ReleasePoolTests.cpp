@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vlmr
 {
 namespace
@@ -69,6 +71,39 @@ TEST_F(ReleasePoolTest, DestructorThatKeepsSomethingAliveDuringTheSweep)
     pool->timerCallback();
     EXPECT_EQ(lifetimes.created, 2);
     EXPECT_EQ(lifetimes.alive(), 1) << "the object kept alive by the destructor waits for the next sweep";
+
+    pool->timerCallback();
+    EXPECT_EQ(lifetimes.alive(), 0);
+}
+
+// A thread that may free (a non-real-time render) releases single objects without waiting for the
+// sweep: only what nothing but the pool holds, on that thread, and each object only once.
+TEST_F(ReleasePoolTest, ReleasingOneObjectFreesItHereOnlyWhenThePoolAloneHoldsIt)
+{
+    auto held = make(1);
+    ReleasePool::keep_alive(held);
+    ReleasePool::keep_alive(held);
+    const std::weak_ptr<const void> watched = held;
+    auto other = make(2);
+    ReleasePool::keep_alive(other);
+    const std::weak_ptr<const void> bystander = other;
+    other = nullptr;
+
+    bool released = true;
+    std::thread worker([&] { released = pool->release_if_unused(watched); });
+    worker.join();
+    EXPECT_FALSE(released) << "held elsewhere";
+    EXPECT_EQ(lifetimes.alive(), 2);
+
+    held = nullptr;
+    worker = std::thread([&] { released = pool->release_if_unused(watched); });
+    worker.join();
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(watched.expired()) << "both of the pool's references are gone";
+    EXPECT_EQ(lifetimes.destroyed_off_message_thread, 1);
+    EXPECT_FALSE(bystander.expired()) << "what else waits in the pool is the sweep's";
+    EXPECT_TRUE(pool->release_if_unused(watched)) << "gone already";
+    EXPECT_TRUE(pool->release_if_unused(std::weak_ptr<const void>())) << "never kept";
 
     pool->timerCallback();
     EXPECT_EQ(lifetimes.alive(), 0);
