@@ -152,7 +152,7 @@ void VoskSynth::update_kick()
         return;
     // Cleared before anything is read: a change that arrives while the render runs renders
     // again at a later tick.
-    if (! kick_dirty.exchange(false) && ! parameters_moved())
+    if (! kick_dirty.exchange(false) && ! parameters_changed())
         return;
     // The full comparison still spares a render whose inputs the published kick already has: a
     // bounce published it, or a change was undone within the tick.
@@ -167,7 +167,7 @@ void VoskSynth::update_kick()
 // an automatable one reaches the message thread only through a relay, possibly after this tick.
 // So no signal tells the tick about parameters: it compares their values with those of the
 // published kick, a few atomic reads.
-bool VoskSynth::parameters_moved()
+bool VoskSynth::parameters_changed()
 {
     read_values(tick_reading.values);
     const auto latest = kick_slot.get_latest();

@@ -39,11 +39,12 @@ struct KickSlotAccess;
 // with a renderer of its own when the published kick was made from other inputs, and publishes
 // it in turn.
 // Threads: construction, the timer, update_kick, `renderer` and `_on_kick_rendered` belong to the
-// message thread; mark_dirty may run on any thread and only sets the atomic `kick_dirty`. The audio thread alone touches `non_realtime`, `offline_renderer`,
-// `offline_kick` and `retired_kicks`; in real time it only takes the published kick with a single
-// try of its slot's flag and reads the master_gain and velocity_on handles through their
-// lock-free value reads. In non-real-time mode it may allocate, lock and free: it frees the kicks
-// it rendered once nothing but the release pool holds them.
+// message thread; mark_dirty may run on any thread and only sets the atomic `kick_dirty`. The
+// audio thread alone touches `non_realtime`, `offline_renderer`, `offline_kick` and
+// `retired_kicks`; in real time it only takes the published kick with a single try of its slot's
+// flag and reads the master_gain and velocity_on handles through their lock-free value reads. In
+// non-real-time mode it may allocate, lock and free: it frees the kicks it rendered once nothing
+// but the release pool holds them.
 // Publications of both renderers go through `publish_lock`, so the published record only moves
 // on to a render that read its inputs later; `render_id` is atomic for the editor's polling.
 class VoskSynth : public Synth, private juce::Timer, public Receiver
@@ -63,7 +64,7 @@ public:
               AudibilityFn is_wave_audible);
     ~VoskSynth() override;
 
-    // Renders and publishes a new kick when a change was announced or a parameter moved, the
+    // Renders and publishes a new kick when a change was announced or a parameter changed, the
     // inputs differ from the published kick's and no render is running. Message thread.
     void update_kick();
     // Announces a change the parameter values do not show: a sample, a curve's points, the rate.
@@ -125,7 +126,7 @@ private:
     // The bound parameters' values, in handle order.
     void read_values(std::vector<float>& values) const;
     // Whether a kick-shaping parameter differs from the published kick's; reads into `tick_reading`.
-    bool parameters_moved();
+    bool parameters_changed();
     void fill_inputs(RenderInputs& in) const;
     std::shared_ptr<PluginParam> handle(int which) const;
     // Whether the kick was rendered from what the reading holds.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -181,16 +183,13 @@ TEST(Bounce, ABounceOnAHostThreadIsExactWhileTheMessageThreadRendersToo)
         EXPECT_TRUE(same_samples(bounces[0], bounces[static_cast<size_t>(round)], 0, 0, notes * note_length)) << round;
 }
 
-// A host that exports on its own thread may keep its message thread waiting until the export ends,
-// and with it the release pool's sweep. The processing thread frees the kicks it rendered for
-// earlier notes itself, or every automated note would keep its kick to the end.
-TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
+// Bounces automated notes on a host thread, each note after a step of BODY's pitch, while the
+// message thread runs `meanwhile` over and over; returns the kick published after each note.
+std::vector<std::weak_ptr<const RenderedKick>> bounce_automated_notes(InstanceRig& rig, int notes,
+                                                                      const std::function<void()>& meanwhile)
 {
-    InstanceRig rig(8000.0); // the lowest plausible rate keeps each render short
-    rig.processor->setNonRealtime(true);
-    const int notes = under_sanitizer ? 40 : 300;
     std::vector<std::weak_ptr<const RenderedKick>> kicks;
-    const int renders_before = synth_of(rig).get_render_id();
+    std::atomic<bool> done { false };
     std::thread host([&] {
         for (int i = 0; i < notes; ++i)
         {
@@ -198,13 +197,60 @@ TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
             rig.play(InstanceRig::block_size, InstanceRig::note(0));
             kicks.push_back(synth_of(rig).get_latest_kick());
         }
+        done = true;
     });
+    while (meanwhile != nullptr && ! done)
+        meanwhile();
     host.join();
+    return kicks;
+}
 
-    EXPECT_EQ(synth_of(rig).get_render_id(), renders_before + notes) << "every note rendered its kick";
-    const auto alive = std::count_if(kicks.begin(), kicks.end(), [](const auto& kick) { return ! kick.expired(); });
+long count_alive(const std::vector<std::weak_ptr<const RenderedKick>>& kicks)
+{
+    return std::count_if(kicks.begin(), kicks.end(), [](const auto& kick) { return ! kick.expired(); });
+}
+
+// The lowest plausible rate keeps each render short.
+constexpr double quick_rate = 8000.0;
+const int automated_notes = under_sanitizer ? 40 : 300;
+
+// A host that exports on its own thread may keep its message thread waiting until the export ends,
+// and with it the release pool's sweep. The processing thread frees the kicks it rendered for
+// earlier notes itself, or every automated note would keep its kick to the end.
+TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
+{
+    InstanceRig rig(quick_rate);
+    rig.processor->setNonRealtime(true);
+    const int renders_before = synth_of(rig).get_render_id();
+    const auto kicks = bounce_automated_notes(rig, automated_notes, nullptr);
+
+    EXPECT_EQ(synth_of(rig).get_render_id(), renders_before + automated_notes) << "every note rendered its kick";
     // The last note's kick, and the one before, which the choked voice still holds.
-    EXPECT_EQ(alive, 2);
+    EXPECT_EQ(count_alive(kicks), 2);
+    EXPECT_FALSE(kicks.back().expired());
+}
+
+// The same bounce while the message thread renders, sweeps the pool and holds the newest kick as
+// the editor does: the processing thread frees only what nobody else holds any more.
+TEST(Bounce, ABounceFreesItsKicksBesideAnEditorThatHoldsThemAndThePoolsSweep)
+{
+    InstanceRig rig(quick_rate);
+    rig.processor->setNonRealtime(true);
+    const ReleasePool::Handle pool;
+    std::shared_ptr<const RenderedKick> shown;
+    double level = 0.0;
+    const auto kicks = bounce_automated_notes(rig, automated_notes, [&] {
+        shown = synth_of(rig).get_latest_kick();
+        for (const float x : *shown->samples)
+            level = juce::jmax(level, static_cast<double>(std::abs(x)));
+        pool->timerCallback();
+        pump_messages(1);
+    });
+    shown = nullptr;
+    pool->timerCallback();
+
+    EXPECT_GT(level, 0.0) << "the editor read the kicks";
+    EXPECT_LE(count_alive(kicks), 2);
     EXPECT_FALSE(kicks.back().expired());
 }
 
