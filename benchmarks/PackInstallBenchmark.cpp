@@ -1,5 +1,5 @@
+#include "content/PackCreator.h"
 #include "content/PackInstaller.h"
-#include "editor/PackCreator.h"
 
 #include <benchmark/benchmark.h>
 
