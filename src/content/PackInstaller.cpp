@@ -153,6 +153,21 @@ juce::String plan_entries(const juce::ZipFile& archive, const std::vector<PackAr
     return {};
 }
 
+// Both readings of the archive, every entry and the archive's own damage judged against the
+// pack's place.
+juce::String judge_entries(const juce::ZipFile& archive, const PackArchive& checked, const juce::File& target,
+                           const juce::File& zip, std::vector<PlannedEntry>& plan)
+{
+    const auto& path = zip.getFullPathName();
+    if (auto error = plan_entries(archive, checked.entries, target, zip, plan); error.isNotEmpty())
+        return error;
+    if (checked.damage.isEmpty() && ! readings_agree(archive, checked.entries))
+        return "The file " + quoted(path) + " is not a valid pack.";
+    if (checked.damage.isNotEmpty())
+        return "The pack " + quoted(path) + " could not be installed: " + checked.damage;
+    return {};
+}
+
 // Copies no more than the entry claims to hold, and calls it damaged when it holds another
 // amount or other bytes than its checksum says: a truncated or forged entry can neither fill
 // the disk nor pass as whole. Whatever lies at the destination (a link to the installed pack's
@@ -187,11 +202,6 @@ juce::String unpack_entry(juce::ZipFile& archive, const PlannedEntry& entry, con
     if (out->getStatus().failed())
         return "Can't write " + destination.getFullPathName();
     return copied == entry.size && crc.value() == entry.crc ? juce::String() : damaged;
-}
-
-juce::String busy(const juce::String& path)
-{
-    return "The pack " + quoted(path) + " could not be installed: another install is changing the packs folder.";
 }
 
 juce::String cant_write(const juce::File& target, const std::error_code& error)
@@ -237,8 +247,8 @@ juce::String swap_into_place(const juce::File& staging, const juce::File& target
     return {};
 }
 
-// The installed pack as it is, in a new folder beside it (so that the swap stays within one file
-// system): its folders made anew, its files linked, so that unpacking over them adds and
+// Unpacked over a copy of the installed pack in a new folder beside it (so that the swap stays
+// within one file system) whose files are links to the installed ones, so that unpacking adds and
 // overwrites without touching a byte of the installed pack.
 juce::String unpack_all(juce::ZipFile& archive, const std::vector<PlannedEntry>& plan, const juce::File& target,
                         PackFolderOps& ops)
@@ -285,6 +295,16 @@ juce::String PackInstaller::install(const juce::File& zip) const
     return error;
 }
 
+juce::String PackInstaller::claim_packs_folder(std::optional<PacksFolderLock>& lock, const juce::String& path) const
+{
+    if (packs_folder.createDirectory().failed())
+        return "The pack " + quoted(path) + " could not be installed: Can't create " + packs_folder.getFullPathName();
+    if (lock.emplace(packs_folder); lock->is_busy())
+        return "The pack " + quoted(path) + " could not be installed: another install is changing the packs folder.";
+    settle_interrupted_installs(packs_folder, ops);
+    return {};
+}
+
 juce::String PackInstaller::try_install(const juce::File& zip) const
 {
     const auto& path = zip.getFullPathName();
@@ -300,33 +320,19 @@ juce::String PackInstaller::try_install(const juce::File& zip) const
         return "The file " + quoted(path) + " is not a valid pack.";
     const auto archive = open_checked_archive(zip, checked);
 
-    // The pack's place is judged as it is once what an interrupted install left is settled.
+    // The pack's place is judged once what an interrupted install left there is settled; a
+    // refused pack never makes the packs folder.
     std::optional<PacksFolderLock> lock;
-    if (packs_folder.isDirectory())
-    {
-        if (lock.emplace(packs_folder); lock->is_busy())
-            return busy(path);
-        settle_interrupted_installs(packs_folder, ops);
-    }
+    if (packs_folder.isDirectory() && (error = claim_packs_folder(lock, path)).isNotEmpty())
+        return error;
     const auto target = folder_for(pack_name_of(zip));
     if (error = check_target(target, path); error.isNotEmpty())
         return error;
     std::vector<PlannedEntry> plan;
-    if (error = plan_entries(*archive, checked.entries, target, zip, plan); error.isNotEmpty())
+    if (error = judge_entries(*archive, checked, target, zip, plan); error.isNotEmpty())
         return error;
-    if (checked.damage.isEmpty() && ! readings_agree(*archive, checked.entries))
-        return "The file " + quoted(path) + " is not a valid pack.";
-    if (checked.damage.isNotEmpty())
-        return "The pack " + quoted(path) + " could not be installed: " + checked.damage;
-
-    if (! lock.has_value())
-    {
-        if (packs_folder.createDirectory().failed())
-            return "The pack " + quoted(path) + " could not be installed: Can't create " +
-                   packs_folder.getFullPathName();
-        if (lock.emplace(packs_folder); lock->is_busy())
-            return busy(path);
-    }
+    if (! lock.has_value() && (error = claim_packs_folder(lock, path)).isNotEmpty())
+        return error;
     if (error = unpack_all(*archive, plan, target, ops); error.isNotEmpty())
         return "The pack " + quoted(path) + " could not be installed: " + error;
     return {};

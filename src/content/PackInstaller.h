@@ -1,8 +1,11 @@
 #pragma once
 
 #include "content/PackFolderOps.h"
+#include "content/PacksFolderLock.h"
 
 #include <juce_core/juce_core.h>
+
+#include <optional>
 
 namespace vlmr
 {
@@ -33,6 +36,9 @@ public:
     juce::File folder_for(const juce::String& pack_name) const { return packs_folder.getChildFile(pack_name); }
 
 private:
+    // Makes the packs folder where it is missing, takes its lock and settles what interrupted
+    // installs left; the lock is held until the install ends.
+    juce::String claim_packs_folder(std::optional<PacksFolderLock>& lock, const juce::String& path) const;
     juce::String check_target(const juce::File& target, const juce::String& path) const;
     juce::String try_install(const juce::File& zip) const;
 
