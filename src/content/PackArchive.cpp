@@ -101,6 +101,7 @@ juce::String read_central_record(juce::InputStream& in, const juce::MemoryBlock&
     pos = next;
     return check_local_header(in, record, entry);
 }
+
 juce::String read_directory(juce::InputStream& in, juce::int64 directory_start, juce::int64 directory_bytes,
                             std::uint32_t count, std::vector<PackArchiveEntry>& entries)
 {
