@@ -46,9 +46,7 @@ bool exists_as_file_or_folder(const juce::String& path)
     return juce::File::isAbsolutePath(path) && juce::File(path).exists();
 }
 
-} // namespace
-
-juce::StringArray list_files(const juce::File& folder, bool recursive, bool sort)
+juce::StringArray list_entries(const juce::File& folder, bool recursive, bool sort, FolderEntries kind)
 {
     juce::StringArray paths;
     // Walked without recursion; each real folder is entered once, so links that lead back up
@@ -60,13 +58,20 @@ juce::StringArray list_files(const juce::File& folder, bool recursive, bool sort
         const auto next = pending.removeAndReturn(pending.size() - 1);
         if (! entered.insert(resolved_folder(next)).second)
             continue;
-        paths.addArray(to_paths(list_folder(next, FolderEntries::regular_files)));
+        paths.addArray(to_paths(list_folder(next, kind)));
         if (recursive)
             pending.addArray(list_folder(next, FolderEntries::folders));
     }
     if (sort)
         paths.sort(false);
     return paths;
+}
+
+} // namespace
+
+juce::StringArray list_files(const juce::File& folder, bool recursive, bool sort)
+{
+    return list_entries(folder, recursive, sort, FolderEntries::regular_files);
 }
 
 void list_subfolders(const juce::File& folder, bool recursive, juce::StringArray& result)
@@ -120,6 +125,11 @@ juce::StringArray filter_by_wildcards(const juce::StringArray& names, const juce
 juce::StringArray list_matching_files(const juce::File& folder, bool recursive, const juce::StringArray& patterns)
 {
     return filter_by_wildcards(list_files(folder, recursive, true), patterns);
+}
+
+juce::StringArray list_matching_entries(const juce::File& folder, bool recursive, const juce::StringArray& patterns)
+{
+    return filter_by_wildcards(list_entries(folder, recursive, true, FolderEntries::non_folders), patterns);
 }
 
 juce::String step_file(const juce::String& path, const juce::StringArray& patterns, int step)

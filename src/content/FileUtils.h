@@ -29,6 +29,10 @@ juce::StringArray filter_by_wildcards(const juce::StringArray& names, const juce
 
 juce::StringArray list_matching_files(const juce::File& folder, bool recursive, const juce::StringArray& patterns);
 
+// As list_matching_files, but every entry that is no folder counts (FIFOs, devices and broken
+// links too), for callers that must name a file they cannot read rather than pass over it.
+juce::StringArray list_matching_entries(const juce::File& folder, bool recursive, const juce::StringArray& patterns);
+
 // The neighbour of the file among the matching files of its folder, wrapping round
 // at both ends; a file that is not among them steps to the first one, and a
 // folder without matching files gives the path back unchanged.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace vlmr
 {
@@ -100,27 +101,10 @@ juce::String read_central_record(juce::InputStream& in, const juce::MemoryBlock&
     pos = next;
     return check_local_header(in, record, entry);
 }
-} // namespace
 
-juce::String read_pack_archive(const juce::File& zip, std::vector<PackArchiveEntry>& entries)
+juce::String read_directory(juce::InputStream& in, juce::int64 directory_start, juce::int64 directory_bytes,
+                            std::uint32_t count, std::vector<PackArchiveEntry>& entries)
 {
-    entries.clear();
-    juce::FileInputStream in(zip);
-    if (! in.openedOk())
-        return "Can't read the archive";
-    const auto file_size = in.getTotalLength();
-
-    std::array<std::uint8_t, end_record_bytes> end_record {};
-    const auto end_position = find_end_record(in, file_size, end_record.data());
-    if (end_position < 0)
-        return "The zip directory is damaged";
-    const auto count = u16(end_record.data() + 10);
-    const auto directory_bytes = static_cast<juce::int64>(u32(end_record.data() + 12));
-    const auto directory_start = static_cast<juce::int64>(u32(end_record.data() + 16));
-    if (u16(end_record.data() + 4) != 0 || u16(end_record.data() + 6) != 0 || u16(end_record.data() + 8) != count ||
-        directory_start + directory_bytes != end_position)
-        return "The zip directory is damaged";
-
     juce::MemoryBlock directory(static_cast<size_t>(directory_bytes));
     if (directory_bytes > 0 && ! read_at(in, directory_start, directory.getData(), static_cast<int>(directory_bytes)))
         return "The zip directory is damaged";
@@ -147,6 +131,63 @@ juce::String read_pack_archive(const juce::File& zip, std::vector<PackArchiveEnt
         free_from = entry.end;
     }
     return {};
+}
+
+// The start of the file, up to a length, for the framework's reader.
+class ArchiveView final : public juce::InputSource
+{
+public:
+    ArchiveView(juce::File zip_file, juce::int64 length) : zip(std::move(zip_file)), bytes(length) {}
+
+    juce::InputStream* createInputStream() override
+    {
+        auto in = std::make_unique<juce::FileInputStream>(zip);
+        return in->openedOk() ? new juce::SubregionStream(in.release(), 0, bytes, true) : nullptr;
+    }
+    juce::InputStream* createInputStreamFor(const juce::String&) override { return nullptr; }
+    juce::int64 hashCode() const override { return zip.hashCode64() ^ bytes; }
+
+private:
+    const juce::File zip;
+    const juce::int64 bytes;
+};
+} // namespace
+
+PackArchive read_pack_archive(const juce::File& zip)
+{
+    PackArchive archive;
+    juce::FileInputStream in(zip);
+    if (! in.openedOk())
+        return archive;
+    const auto file_size = in.getTotalLength();
+
+    std::array<std::uint8_t, end_record_bytes> end_record {};
+    const auto end_position = find_end_record(in, file_size, end_record.data());
+    if (end_position < 0)
+        return archive;
+    const auto count = u16(end_record.data() + 10);
+    const auto directory_bytes = static_cast<juce::int64>(u32(end_record.data() + 12));
+    const auto directory_start = static_cast<juce::int64>(u32(end_record.data() + 16));
+    if (u16(end_record.data() + 4) != 0 || u16(end_record.data() + 6) != 0 || u16(end_record.data() + 8) != count ||
+        directory_start + directory_bytes != end_position)
+        return archive;
+    if (directory_bytes > max_pack_directory_bytes)
+    {
+        archive.directory = PackArchive::Directory::too_large;
+        return archive;
+    }
+    archive.directory = PackArchive::Directory::found;
+    archive.archive_bytes = end_position + end_record_bytes;
+    archive.damage = read_directory(in, directory_start, directory_bytes, count, archive.entries);
+    return archive;
+}
+
+std::unique_ptr<juce::ZipFile> open_checked_archive(const juce::File& zip, const PackArchive& archive)
+{
+    // The framework looks for the end record from the end of what it sees and reads from the
+    // directory's start to that end: ending the view at the checked record makes both the ones
+    // checked, whatever the file holds after it.
+    return std::make_unique<juce::ZipFile>(new ArchiveView(zip, archive.archive_bytes));
 }
 
 void ZipCrc::add(const void* data, size_t size) noexcept

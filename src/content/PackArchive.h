@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vlmr
@@ -23,12 +24,40 @@ struct PackArchiveEntry
     juce::int64 end = 0;         // just past its data
 };
 
-// The empty text when the archive's directories are whole and consistent: one end record at the
-// end of the file, a central record per entry, supported methods only (stored or deflate),
-// nothing encrypted, local headers that agree with the central directory, and entries that lie
-// one after another without sharing a byte. Else what is wrong, as a sentence without its full
-// stop, naming the entry where there is one.
-juce::String read_pack_archive(const juce::File& zip, std::vector<PackArchiveEntry>& entries);
+// A real pack's central directory takes some hundred bytes an entry; this leaves room for the
+// most entries a pack may hold with long names. The directory is read into memory, by us and by
+// the framework's reader, so a larger one is refused before either reads it.
+constexpr juce::int64 max_pack_directory_bytes = juce::int64 { 8 } * 1024 * 1024;
+
+struct PackArchive
+{
+    enum class Directory
+    {
+        missing,   // no end record closes the file, or its directory does not lie whole before it
+        too_large, // beyond max_pack_directory_bytes: nothing of it was read
+        found
+    };
+
+    Directory directory = Directory::missing;
+    // The file up to the end of its end record: all of the archive the framework's reader needs
+    // and may see once the directory was found (the comment after it belongs to no entry).
+    juce::int64 archive_bytes = 0;
+    std::vector<PackArchiveEntry> entries;
+    // Empty when the archive's directories are whole and consistent: a central record per
+    // entry, supported methods only (stored or deflate), nothing encrypted, local headers that
+    // agree with the central directory, and entries that lie one after another without sharing
+    // a byte. Else what is wrong, as a sentence without its full stop, naming the entry where
+    // there is one.
+    juce::String damage;
+};
+
+// The end record must close the file and its directory lie whole just before it, within the
+// bound above; only then is the directory read.
+PackArchive read_pack_archive(const juce::File& zip);
+
+// The framework's reader of the archive, seeing the file only up to the end record that was
+// checked: it then takes that record and the directory it names, and reads nothing beyond.
+std::unique_ptr<juce::ZipFile> open_checked_archive(const juce::File& zip, const PackArchive& archive);
 
 // CRC-32 as zip uses it (polynomial 0xEDB88320), fed in pieces.
 class ZipCrc

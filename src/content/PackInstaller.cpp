@@ -3,12 +3,15 @@
 #include "content/PackArchive.h"
 #include "content/PackEntryPath.h"
 #include "content/PackFile.h"
+#include "content/PackLeftovers.h"
+#include "content/PacksFolderLock.h"
 #include "foundation/FileChecks.h"
 #include "foundation/LogFile.h"
 #include "foundation/ProductInfo.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -150,23 +153,36 @@ juce::String plan_entries(const juce::ZipFile& archive, const std::vector<PackAr
     return {};
 }
 
+// Both readings of the archive, every entry and the archive's own damage judged against the
+// pack's place.
+juce::String judge_entries(const juce::ZipFile& archive, const PackArchive& checked, const juce::File& target,
+                           const juce::File& zip, std::vector<PlannedEntry>& plan)
+{
+    const auto& path = zip.getFullPathName();
+    if (auto error = plan_entries(archive, checked.entries, target, zip, plan); error.isNotEmpty())
+        return error;
+    if (checked.damage.isEmpty() && ! readings_agree(archive, checked.entries))
+        return "The file " + quoted(path) + " is not a valid pack.";
+    if (checked.damage.isNotEmpty())
+        return "The pack " + quoted(path) + " could not be installed: " + checked.damage;
+    return {};
+}
+
 // Copies no more than the entry claims to hold, and calls it damaged when it holds another
 // amount or other bytes than its checksum says: a truncated or forged entry can neither fill
 // the disk nor pass as whole. Whatever lies at the destination (a link to the installed pack's
 // file, or a link a user made) is replaced, never written through.
-juce::String unpack_entry(juce::ZipFile& archive, const PlannedEntry& entry, const juce::File& destination)
+juce::String unpack_entry(juce::ZipFile& archive, const PlannedEntry& entry, const juce::File& destination,
+                          PackFolderOps& ops)
 {
     auto damaged = "Entry " + quoted(entry.relative) + " is damaged";
     std::unique_ptr<juce::InputStream> in(archive.createStreamForEntry(entry.index));
     if (in == nullptr)
         return damaged;
-    if (! destination.getParentDirectory().createDirectory())
+    if (ops.create_folder(to_std_path(destination.getParentDirectory())))
         return "Can't create " + destination.getParentDirectory().getFullPathName();
-    std::error_code error;
-    std::filesystem::remove(to_std_path(destination), error);
-
-    juce::FileOutputStream out(destination, copy_chunk_bytes);
-    if (out.failedToOpen())
+    const auto out = ops.create_file(to_std_path(destination));
+    if (out == nullptr)
         return "Can't write " + destination.getFullPathName();
     juce::HeapBlock<char> buffer(copy_chunk_bytes);
     juce::int64 copied = 0;
@@ -177,99 +193,89 @@ juce::String unpack_entry(juce::ZipFile& archive, const PlannedEntry& entry, con
         const int got = in->read(buffer, wanted);
         if (got <= 0)
             break;
-        if (! out.write(buffer, static_cast<size_t>(got)))
+        if (! out->write(buffer, static_cast<size_t>(got)))
             return "Can't write " + destination.getFullPathName();
         crc.add(buffer, static_cast<size_t>(got));
         copied += got;
     }
-    out.flush();
-    if (out.getStatus().failed())
+    out->flush();
+    if (out->getStatus().failed())
         return "Can't write " + destination.getFullPathName();
     return copied == entry.size && crc.value() == entry.crc ? juce::String() : damaged;
 }
 
-// The installed pack as it is, in a new folder: its folders made anew, its files linked (copied
-// where the file system cannot link), so that unpacking over them adds and overwrites without
-// touching a byte of the installed pack.
-juce::String copy_installed_pack(const juce::File& target, const juce::File& staging)
+juce::String cant_write(const juce::File& target, const std::error_code& error)
 {
-    const auto from = to_std_path(target);
-    const auto to = to_std_path(staging);
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(from, error), end; ! error && it != end; it.increment(error))
-    {
-        const auto copy = to / std::filesystem::relative(it->path(), from, error);
-        if (error)
-            break;
-        const auto status = it->symlink_status(error);
-        if (error)
-            break;
-        if (std::filesystem::is_directory(status))
-            std::filesystem::create_directory(copy, error);
-        else if (std::filesystem::is_symlink(status))
-            std::filesystem::copy_symlink(it->path(), copy, error);
-        else if (std::filesystem::is_regular_file(status))
-        {
-            std::filesystem::create_hard_link(it->path(), copy, error);
-            if (error)
-            {
-                error.clear();
-                std::filesystem::copy_file(it->path(), copy, error);
-            }
-        }
-    }
-    return error ? "Can't copy " + target.getFullPathName() + ": " + juce::String(error.message()) : juce::String();
+    return "Can't write " + target.getFullPathName() + ": " + juce::String(error.message());
 }
 
-// The unpacked folder takes the pack's place in renames: the installed pack stays whole until
-// the moment the new one is there.
-juce::String swap_into_place(const juce::File& staging, const juce::File& target)
+// Where the file system cannot swap: the installed pack is renamed aside under its own name, so
+// that whatever stops the install between the two renames, settling puts it back.
+juce::String swap_by_renames(const juce::File& staging, const juce::File& target, PackFolderOps& ops)
 {
-    std::error_code error;
-    if (! target.exists())
+    const auto replaced = target.getSiblingFile(replaced_folder_name(target.getFileName()));
+    if (const auto error = ops.rename(to_std_path(target), to_std_path(replaced)))
+        return cant_write(target, error);
+    if (const auto error = ops.rename(to_std_path(staging), to_std_path(target)))
     {
-        std::filesystem::rename(to_std_path(staging), to_std_path(target), error);
-        return error ? "Can't write " + target.getFullPathName() + ": " + juce::String(error.message())
-                     : juce::String();
+        if (ops.rename(to_std_path(replaced), to_std_path(target)))
+            log_static_error("Install Pack: " + target.getFullPathName() + " stays at " + replaced.getFullPathName() +
+                             " until the next install or listing of the packs puts it back");
+        return cant_write(target, error);
     }
-    const auto replaced = target.getSiblingFile(".replaced-" + juce::Uuid().toString());
-    std::filesystem::rename(to_std_path(target), to_std_path(replaced), error);
-    if (error)
-        return "Can't write " + target.getFullPathName() + ": " + juce::String(error.message());
-    std::filesystem::rename(to_std_path(staging), to_std_path(target), error);
-    if (error)
-    {
-        std::error_code ignored;
-        std::filesystem::rename(to_std_path(replaced), to_std_path(target), ignored);
-        return "Can't write " + target.getFullPathName() + ": " + juce::String(error.message());
-    }
-    std::filesystem::remove_all(to_std_path(replaced), error);
+    remove_install_folder(replaced, ops);
     return {};
 }
 
-juce::String unpack_all(juce::ZipFile& archive, const std::vector<PlannedEntry>& plan, const juce::File& target)
+// The unpacked folder takes the pack's place in one step, and the installed pack, now under the
+// staging folder's name, goes: at every moment one whole pack is at the pack's place. A copy that
+// cannot be removed is logged and settled by the next install or listing; the new pack is
+// installed all the same.
+juce::String swap_into_place(const juce::File& staging, const juce::File& target, PackFolderOps& ops)
 {
-    // Beside the pack's folder, so that the swap is a rename within one file system; hidden, so
-    // that listings never show it, and named at random, so that no pack can name it.
-    const auto staging = target.getSiblingFile(".installing-" + juce::Uuid().toString());
-    if (! staging.createDirectory())
+    if (! target.exists())
+    {
+        const auto error = ops.rename(to_std_path(staging), to_std_path(target));
+        return error ? cant_write(target, error) : juce::String();
+    }
+    const auto error = ops.exchange(to_std_path(staging), to_std_path(target));
+    if (error == std::errc::function_not_supported)
+        return swap_by_renames(staging, target, ops);
+    if (error)
+        return cant_write(target, error);
+    remove_install_folder(staging, ops);
+    return {};
+}
+
+// Unpacked over a copy of the installed pack in a new folder beside it (so that the swap stays
+// within one file system) whose files are links to the installed ones, so that unpacking adds and
+// overwrites without touching a byte of the installed pack.
+juce::String unpack_all(juce::ZipFile& archive, const std::vector<PlannedEntry>& plan, const juce::File& target,
+                        PackFolderOps& ops)
+{
+    const auto staging = target.getSiblingFile(staging_folder_name());
+    if (ops.create_folder(to_std_path(staging)))
         return "Can't create " + staging.getFullPathName();
 
-    auto error = target.exists() ? copy_installed_pack(target, staging) : juce::String();
+    juce::String error;
+    if (target.exists())
+        if (const auto copy_error = ops.copy_linked(to_std_path(target), to_std_path(staging)))
+            error = "Can't copy " + target.getFullPathName() + ": " + juce::String(copy_error.message());
     for (const auto& entry : plan)
         if (error.isEmpty())
-            error = unpack_entry(archive, entry, staging.getChildFile(entry.relative));
+            error = unpack_entry(archive, entry, staging.getChildFile(entry.relative), ops);
     if (error.isEmpty())
-        error = swap_into_place(staging, target);
-    // The standard library's removal, not the framework's: the framework's walk stops at names
-    // it takes for folder references and would leave files behind.
-    std::error_code ignored;
-    std::filesystem::remove_all(to_std_path(staging), ignored);
+        error = swap_into_place(staging, target, ops);
+    if (error.isNotEmpty())
+        remove_install_folder(staging, ops);
     return error;
 }
 } // namespace
 
-PackInstaller::PackInstaller(juce::File folder) : packs_folder(std::move(folder)) {}
+PackInstaller::PackInstaller(juce::File folder, PackFolderOps& folder_ops)
+    : packs_folder(std::move(folder)),
+      ops(folder_ops)
+{}
 
 juce::String PackInstaller::check_target(const juce::File& target, const juce::String& path) const
 {
@@ -289,33 +295,45 @@ juce::String PackInstaller::install(const juce::File& zip) const
     return error;
 }
 
+juce::String PackInstaller::claim_packs_folder(std::optional<PacksFolderLock>& lock, const juce::String& path) const
+{
+    if (packs_folder.createDirectory().failed())
+        return "The pack " + quoted(path) + " could not be installed: Can't create " + packs_folder.getFullPathName();
+    if (lock.emplace(packs_folder); lock->is_busy())
+        return "The pack " + quoted(path) + " could not be installed: another install is changing the packs folder.";
+    settle_interrupted_installs(packs_folder, ops);
+    return {};
+}
+
 juce::String PackInstaller::try_install(const juce::File& zip) const
 {
     const auto& path = zip.getFullPathName();
     auto error = check_zip_name(zip);
     if (error.isNotEmpty())
         return error;
+    if (zip.getSize() > max_pack_bytes)
+        return "The pack " + quoted(path) + " is too large to install.";
+    const auto checked = read_pack_archive(zip);
+    if (checked.directory == PackArchive::Directory::too_large)
+        return "The pack " + quoted(path) + " is too large to install.";
+    if (checked.directory == PackArchive::Directory::missing)
+        return "The file " + quoted(path) + " is not a valid pack.";
+    const auto archive = open_checked_archive(zip, checked);
+
+    // The pack's place is judged once what an interrupted install left there is settled; a
+    // refused pack never makes the packs folder.
+    std::optional<PacksFolderLock> lock;
+    if (packs_folder.isDirectory() && (error = claim_packs_folder(lock, path)).isNotEmpty())
+        return error;
     const auto target = folder_for(pack_name_of(zip));
     if (error = check_target(target, path); error.isNotEmpty())
         return error;
-    // The reader holds the archive's whole directory in memory.
-    if (zip.getSize() > max_pack_bytes)
-        return "The pack " + quoted(path) + " is too large to install.";
-
-    juce::ZipFile archive(zip);
-    std::vector<PackArchiveEntry> checked;
-    const auto damage = read_pack_archive(zip, checked);
     std::vector<PlannedEntry> plan;
-    if (error = plan_entries(archive, checked, target, zip, plan); error.isNotEmpty())
+    if (error = judge_entries(*archive, checked, target, zip, plan); error.isNotEmpty())
         return error;
-    if (damage.isEmpty() && ! readings_agree(archive, checked))
-        return "The file " + quoted(path) + " is not a valid pack.";
-    if (damage.isNotEmpty())
-        return "The pack " + quoted(path) + " could not be installed: " + damage;
-
-    if (packs_folder.createDirectory().failed())
-        return "The pack " + quoted(path) + " could not be installed: Can't create " + packs_folder.getFullPathName();
-    if (error = unpack_all(archive, plan, target); error.isNotEmpty())
+    if (! lock.has_value() && (error = claim_packs_folder(lock, path)).isNotEmpty())
+        return error;
+    if (error = unpack_all(*archive, plan, target, ops); error.isNotEmpty())
         return "The pack " + quoted(path) + " could not be installed: " + error;
     return {};
 }

@@ -1,23 +1,32 @@
 #pragma once
 
+#include "content/PackFolderOps.h"
+#include "content/PacksFolderLock.h"
+
 #include <juce_core/juce_core.h>
+
+#include <optional>
 
 namespace vlmr
 {
 
 // Installs pack files into their own folder of the packs folder. A pack comes from anyone, so it
-// is judged whole before a byte is written: its name must make one folder inside the packs
-// folder, and every entry must land inside that folder, be no link, and the entries together
-// stay within the size limits; the archive's own directories must be whole and agree with each
-// other, and each entry's bytes with its checksum. The entries are then unpacked into a hidden
-// folder beside the pack's folder, over links to the installed pack's files, and that folder
-// takes the pack's place in renames only when all of them unpacked, so a damaged pack leaves an
-// installed one byte for byte as it was and leaves nothing behind. Stateless apart from the
-// folder; any thread, one install at a time per pack name.
+// is judged whole before a byte is written: its zip directory must close the file and stay
+// within what a real pack needs before any reader holds it, its name must make one folder inside
+// the packs folder, every entry must land inside that folder, be no link, and the entries
+// together stay within the size limits; the archive's own directories must be whole and agree
+// with each other, and each entry's bytes with its checksum. The entries are then unpacked into
+// a hidden folder beside the pack's folder, over links to the installed pack's files, and that
+// folder swaps places with the installed pack in one step only when all of them unpacked, so a
+// damaged pack leaves an installed one byte for byte as it was, and an install stopped at any
+// point leaves a whole pack, old or new, at its place. What such an install left is settled by
+// the next one (and by each listing of the packs); one install at a time changes the folder,
+// across processes too. Stateless apart from the folder; any thread.
 class PackInstaller
 {
 public:
-    explicit PackInstaller(juce::File packs_folder);
+    // Every change to the packs folder goes through ops.
+    explicit PackInstaller(juce::File packs_folder, PackFolderOps& ops = PackFolderOps::real());
 
     // The empty text on success, else the reason, ready to show; every failure is logged as a
     // process-level error line too.
@@ -27,10 +36,14 @@ public:
     juce::File folder_for(const juce::String& pack_name) const { return packs_folder.getChildFile(pack_name); }
 
 private:
+    // Makes the packs folder where it is missing, takes its lock and settles what interrupted
+    // installs left; the lock is held until the install ends.
+    juce::String claim_packs_folder(std::optional<PacksFolderLock>& lock, const juce::String& path) const;
     juce::String check_target(const juce::File& target, const juce::String& path) const;
     juce::String try_install(const juce::File& zip) const;
 
     const juce::File packs_folder;
+    PackFolderOps& ops;
 };
 
 } // namespace vlmr

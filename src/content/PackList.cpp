@@ -1,6 +1,8 @@
 #include "content/PackList.h"
 
 #include "content/FileUtils.h"
+#include "content/PackLeftovers.h"
+#include "content/PacksFolderLock.h"
 
 namespace vlmr
 {
@@ -10,6 +12,9 @@ juce::Array<PackInfo> list_installed_packs(const juce::File& packs_folder)
     juce::Array<PackInfo> packs;
     if (! packs_folder.isDirectory())
         return packs;
+    // Skipped while an install runs: its folders are no leftovers.
+    if (const PacksFolderLock lock(packs_folder); ! lock.is_busy())
+        settle_interrupted_installs(packs_folder, PackFolderOps::real());
     for (const auto& folder : list_subfolders_sorted(packs_folder))
         packs.add({ folder, juce::File(folder).getFileName() });
     return packs;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/PackCreator.h"
 #include "content/PackInstaller.h"
 #include "editor/FileChooserSeam.h"
-#include "editor/PackCreator.h"
 #include "editor/ProgressWidget.h"
 
 namespace vlmr

@@ -1,24 +1,14 @@
 #pragma once
 
+#include "content/Progress.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 namespace vlmr
 {
-
-// What a long job gets to report how far it is and to learn that it should give up. Both
-// calls are made on the job's worker thread.
-struct Progress
-{
-    // 0 is an empty bar, 1 a full one.
-    std::function<void(float)> set_progress;
-    // True once the user cancelled or the panel is being destroyed; a job checks it between
-    // its steps (never in the middle of writing a file) and returns early.
-    std::function<bool()> should_stop;
-};
 
 // A panel with a title, a progress bar and a cancel button, laid over its parent while a job
 // runs on a worker thread. Nothing waits for it: a 100 ms timer watches the worker and hands

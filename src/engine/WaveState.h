@@ -7,6 +7,7 @@
 #include "foundation/SharedSlot.h"
 #include "foundation/Signal.h"
 #include "foundation/ValueTreeSignals.h"
+#include "identifiers/WaveIds.h"
 #include "state/TheState.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -17,19 +18,6 @@ namespace vlmr
 {
 
 class VlmrUndoManager;
-
-// The node types and properties of a wave part's subtree. Stored in every
-// patch and host blob, so the texts never change.
-namespace WaveIds
-{
-inline const juce::Identifier WAVE_1 { "WAVE_1" }; // TRANSIENT
-inline const juce::Identifier WAVE_2 { "WAVE_2" }; // BODY
-inline const juce::Identifier WAVE_3 { "WAVE_3" }; // TAIL
-inline const juce::Identifier wave_src { "wave_src" };
-inline const juce::Identifier file_path { "file_path" };
-inline const juce::Identifier wave_data { "wave_data" };
-inline const juce::Identifier src_sample_rate { "src_sample_rate" };
-} // namespace WaveIds
 
 // One of the kick's three layers: owns the WAVE_n subtree, whose single
 // "wave_src" child carries the samples themselves, so a patch sounds the same

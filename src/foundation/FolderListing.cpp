@@ -19,8 +19,17 @@ bool is_listable_name(const std::string& name)
 bool is_wanted(const std::filesystem::directory_entry& entry, FolderEntries kind)
 {
     std::error_code error;
-    // Both follow links, so that a link counts as what it leads to.
-    return kind == FolderEntries::folders ? entry.is_directory(error) : entry.is_regular_file(error);
+    // All follow links, so that a link counts as what it leads to.
+    switch (kind)
+    {
+        case FolderEntries::regular_files:
+            return entry.is_regular_file(error);
+        case FolderEntries::non_folders:
+            return ! entry.is_directory(error);
+        case FolderEntries::folders:
+            return entry.is_directory(error);
+    }
+    return false;
 }
 } // namespace
 

@@ -12,6 +12,8 @@ namespace vlmr
 enum class FolderEntries
 {
     regular_files, // files that are regular once links are followed: no FIFO, device or socket
+    non_folders,   // whatever is no folder once links are followed: FIFOs, devices, sockets and
+                   // broken links too, for callers that must name what they cannot read
     folders        // folders, links to folders included
 };
 

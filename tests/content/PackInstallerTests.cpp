@@ -1,14 +1,22 @@
 #include "support/PackTestSupport.h"
 
+#include "content/PackArchive.h"
 #include "content/PackFile.h"
 #include "content/PackInstaller.h"
 #include "content/PackList.h"
+#include "content/PacksFolderLock.h"
+#include "support/LogLines.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace vlmr
@@ -405,6 +413,327 @@ TEST_F(PackInstall, AReinstallFailingHalfWayLeavesTheOldPackAndNoTrace)
     EXPECT_EQ(install(zip),
               "The pack '" + zip.getFullPathName() + "' could not be installed: Entry 'Samples/Tail/A.wav' is damaged");
     EXPECT_EQ(test::snapshot(root), before);
+}
+
+// Resident memory at its peak since the last reset, from the kernel's count.
+juce::int64 peak_resident_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+void reset_peak_resident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A pack whose end record, at the end of a file of that size, says where its directory lies. The
+// file is sparse: a large one costs nothing to make.
+juce::File write_end_record_only(const juce::File& zip, juce::int64 size, juce::uint32 directory_bytes,
+                                 juce::uint32 directory_start)
+{
+    zip.create();
+    std::filesystem::resize_file(std::filesystem::u8path(zip.getFullPathName().toStdString()),
+                                 static_cast<std::uintmax_t>(size - 22));
+    juce::FileOutputStream out(zip);
+    out.writeInt(0x06054b50);
+    out.writeShort(0);
+    out.writeShort(0);
+    out.writeShort(1);
+    out.writeShort(1);
+    out.writeInt(static_cast<int>(directory_bytes));
+    out.writeInt(static_cast<int>(directory_start));
+    out.writeShort(0);
+    return zip;
+}
+
+// The framework's reader would read from where the end record puts the directory to the end of
+// the file, into memory, before any check of ours.
+TEST_F(PackInstall, ADirectoryThatDoesNotFitTheFileOrABoundIsRefusedBeforeAnythingReadsIt)
+{
+    install_old_pack();
+    constexpr juce::int64 large = juce::int64 { 1900 } * 1000 * 1000;
+    struct Case
+    {
+        const char* what;
+        juce::int64 size;
+        juce::uint32 directory_bytes;
+        juce::uint32 directory_start;
+        juce::String complaint; // after the quoted path
+    };
+    const Case cases[] {
+        { "a directory of the whole large file", large, static_cast<juce::uint32>(large - 22), 0,
+          "' is too large to install." },
+        { "a directory just beyond the bound", max_pack_directory_bytes + 1000,
+          static_cast<juce::uint32>(max_pack_directory_bytes + 1), 1000 - 23, "' is too large to install." },
+        { "a directory at the start of the large file", large, 100, 0, "' is not a valid pack." },
+        { "a directory beyond the end record", 1000, 10, 990, "' is not a valid pack." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        incoming.getChildFile("Kicks_BrimvalePack.zip").deleteFile();
+        const auto zip = write_end_record_only(incoming.getChildFile("Kicks_BrimvalePack.zip"), c.size,
+                                               c.directory_bytes, c.directory_start);
+        // Not the incoming folder: the snapshot would read the large file.
+        const auto before = test::snapshot(root.getChildFile("data"));
+        const auto prefix = juce::String(c.complaint.contains("valid") ? "The file '" : "The pack '");
+        reset_peak_resident();
+        const auto resident_before = peak_resident_bytes();
+
+        EXPECT_EQ(install(zip), prefix + zip.getFullPathName() + c.complaint);
+        EXPECT_LT(peak_resident_bytes() - resident_before, juce::int64 { 64 } * 1024 * 1024);
+        EXPECT_EQ(test::snapshot(root.getChildFile("data")), before);
+    }
+}
+
+// The disk's own operations, with one call failing, or the install stopped before it: from then on
+// nothing more is done, as when the process is killed there.
+class InterruptingOps final : public PackFolderOps
+{
+public:
+    enum class Mode
+    {
+        count, // nothing interrupted: counts the calls
+        fail,
+        stop
+    };
+
+    InterruptingOps(Mode how, int at_call, bool exchange_works) : mode(how), at(at_call), can_exchange(exchange_works)
+    {}
+
+    std::error_code create_folder(const Path& folder) override
+    {
+        return step([&] { return PackFolderOps::create_folder(folder); });
+    }
+    std::error_code copy_linked(const Path& from, const Path& to) override
+    {
+        return step([&] { return PackFolderOps::copy_linked(from, to); });
+    }
+    std::unique_ptr<juce::FileOutputStream> create_file(const Path& file) override
+    {
+        std::unique_ptr<juce::FileOutputStream> made;
+        step([&] {
+            made = PackFolderOps::create_file(file);
+            return std::error_code();
+        });
+        return made;
+    }
+    std::error_code rename(const Path& from, const Path& to) override
+    {
+        return step([&] { return PackFolderOps::rename(from, to); });
+    }
+    std::error_code exchange(const Path& a, const Path& b) override
+    {
+        return step([&] {
+            return can_exchange ? PackFolderOps::exchange(a, b)
+                                : std::make_error_code(std::errc::function_not_supported);
+        });
+    }
+    std::error_code remove_tree(const Path& tree) override
+    {
+        return step([&] { return PackFolderOps::remove_tree(tree); });
+    }
+
+    int calls = 0;
+
+private:
+    template <typename Operation>
+    std::error_code step(Operation operation)
+    {
+        const int call = calls++;
+        stopped = stopped || (mode == Mode::stop && call >= at);
+        if (stopped || (mode == Mode::fail && call == at))
+            return std::make_error_code(std::errc::io_error);
+        return operation();
+    }
+
+    const Mode mode;
+    const int at;
+    const bool can_exchange;
+    bool stopped = false;
+};
+
+juce::StringArray hidden_names(const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& item :
+         folder.findChildFiles(juce::File::findFilesAndDirectories, false, ".*", juce::File::FollowSymlinks::no))
+        names.add(item.getFileName());
+    return names;
+}
+
+struct InstallKind
+{
+    const char* what;
+    bool over_installed_pack;
+    bool can_exchange;
+};
+
+// Every step of an install made to fail, and the install stopped after every step: the pack's
+// place holds a whole pack, old or new (or the old one waits, moved aside, where the file system
+// cannot swap in one step); listing the packs then settles every leftover, each logged, and the
+// next install goes through.
+TEST_F(PackInstall, AnInstallFailedOrStoppedAtAnyStepLeavesAWholePackAndItsLeftoversAreSettled)
+{
+    const auto new_pack =
+        write_pack(test::make_zip({ { "Patches/Old.Brimvale", "new" }, { "Samples/Body/B - Body.wav", "added" } }),
+                   "New_BrimvalePack.zip");
+    const auto install_new = [&](PackFolderOps& ops) {
+        return PackInstaller(packs, ops).install(new_pack.getSiblingFile("Kicks_BrimvalePack.zip"));
+    };
+    const auto reset = [&](bool over_installed_pack) {
+        packs.deleteRecursively(false);
+        packs.createDirectory();
+        if (over_installed_pack)
+            install_old_pack();
+        new_pack.copyFileTo(new_pack.getSiblingFile("Kicks_BrimvalePack.zip"));
+    };
+    reset(true);
+    const auto old_tree = test::snapshot(kicks);
+    ASSERT_EQ(install_new(PackFolderOps::real()), "");
+    const auto new_tree = test::snapshot(kicks);
+    reset(false);
+    ASSERT_EQ(install_new(PackFolderOps::real()), "");
+    const auto fresh_tree = test::snapshot(kicks);
+
+    for (const auto& kind :
+         { InstallKind { "reinstall", true, true }, InstallKind { "reinstall by renames", true, false },
+           InstallKind { "first install", false, true } })
+    {
+        reset(kind.over_installed_pack);
+        InterruptingOps counting(InterruptingOps::Mode::count, 0, kind.can_exchange);
+        ASSERT_EQ(install_new(counting), "") << kind.what;
+        const auto whole_new = kind.over_installed_pack ? new_tree : fresh_tree;
+        const auto whole_old = kind.over_installed_pack ? old_tree : decltype(old_tree) {};
+
+        for (const auto mode : { InterruptingOps::Mode::fail, InterruptingOps::Mode::stop })
+            for (int at = 0; at < counting.calls; ++at)
+            {
+                SCOPED_TRACE(juce::String(kind.what) +
+                             (mode == InterruptingOps::Mode::fail ? ", failing" : ", stopped") + " at step " +
+                             juce::String(at));
+                reset(kind.over_installed_pack);
+                InterruptingOps interrupting(mode, at, kind.can_exchange);
+                const auto error = install_new(interrupting);
+
+                const auto at_place = test::snapshot(kicks);
+                const auto aside = test::snapshot(packs.getChildFile(".replaced-Kicks"));
+                if (mode == InterruptingOps::Mode::fail)
+                    EXPECT_EQ(at_place, error.isEmpty() ? whole_new : whole_old);
+                else
+                    EXPECT_TRUE(at_place == whole_new || at_place == whole_old ||
+                                (! kicks.exists() && aside == whole_old));
+
+                const auto leftovers = hidden_names(packs);
+                const test::LogWatch log;
+                const auto listed = list_installed_packs(packs);
+                EXPECT_TRUE(test::snapshot(kicks) == whole_new || test::snapshot(kicks) == whole_old);
+                ASSERT_EQ(listed.size(), kicks.isDirectory() ? 1 : 0);
+                EXPECT_TRUE(listed.isEmpty() || listed[0].name == "Kicks");
+                EXPECT_TRUE(hidden_names(packs).isEmpty()) << leftovers.joinIntoString(", ");
+                EXPECT_EQ(log.lines_containing("an interrupted install"), leftovers.size());
+
+                EXPECT_EQ(install_new(PackFolderOps::real()), "");
+                EXPECT_EQ(test::snapshot(kicks), whole_new);
+                EXPECT_TRUE(hidden_names(packs).isEmpty());
+            }
+    }
+}
+
+TEST_F(PackInstall, ARemovalThatFailsIsLoggedAndTheNextListingRemovesTheCopy)
+{
+    install_old_pack();
+    const auto zip = write_pack(test::make_zip({ { "Patches/Old.Brimvale", "new" } }));
+    InterruptingOps counting(InterruptingOps::Mode::count, 0, true);
+    ASSERT_EQ(PackInstaller(packs, counting).install(zip), "");
+
+    // The last step removes the installed pack's copy.
+    const test::LogWatch log;
+    InterruptingOps failing(InterruptingOps::Mode::fail, counting.calls - 1, true);
+    EXPECT_EQ(PackInstaller(packs, failing).install(zip), "");
+    EXPECT_EQ(installed("Patches/Old.Brimvale"), "new");
+    const auto leftovers = hidden_names(packs);
+    ASSERT_EQ(leftovers.size(), 1);
+    EXPECT_EQ(log.lines_containing("ERROR: Install Pack: could not remove " +
+                                   packs.getChildFile(leftovers[0]).getFullPathName()),
+              1);
+
+    list_installed_packs(packs);
+    EXPECT_TRUE(hidden_names(packs).isEmpty());
+    EXPECT_EQ(log.lines_containing("Install Pack: removed " + packs.getChildFile(leftovers[0]).getFullPathName()), 1);
+}
+
+// Root may remove anything, read-only folders or not: a test run as root acts as a plain user on
+// this thread (the file system's user is set per thread), owning the tree as the user would.
+class PlainUserOnThisThread
+{
+public:
+    explicit PlainUserOnThisThread(const juce::File& tree)
+    {
+        if (geteuid() != 0)
+            return;
+        const auto top = std::filesystem::u8path(tree.getFullPathName().toStdString());
+        lchown(top.c_str(), plain_user, plain_user);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+            lchown(entry.path().c_str(), plain_user, plain_user);
+        setfsgid(plain_user);
+        setfsuid(plain_user);
+        switched = true;
+    }
+    ~PlainUserOnThisThread()
+    {
+        if (! switched)
+            return;
+        setfsuid(0);
+        setfsgid(0);
+    }
+
+private:
+    static constexpr unsigned plain_user = 65534; // nobody
+    bool switched = false;
+
+    JUCE_DECLARE_NON_COPYABLE(PlainUserOnThisThread)
+};
+
+TEST_F(PackInstall, ALeftoverWithReadOnlyFoldersIsMadeWritableAndRemoved)
+{
+    const auto leftover = packs.getChildFile(".installing-0123");
+    ASSERT_TRUE(leftover.getChildFile("Samples/Body/A - Body.wav").create().wasOk());
+    for (const auto* folder : { "Samples/Body", "Samples", "" })
+        ASSERT_EQ(chmod(leftover.getChildFile(folder).getFullPathName().toRawUTF8(), 0500), 0);
+
+    // The log is out of the plain user's reach: the lines are checked elsewhere.
+    const PlainUserOnThisThread plain_user(root);
+    EXPECT_TRUE(list_installed_packs(packs).isEmpty());
+    EXPECT_FALSE(leftover.exists());
+}
+
+// An install in another process holds the packs folder: nothing of it is taken for a leftover,
+// and no second install changes the folder meanwhile.
+TEST_F(PackInstall, WhileAnotherInstallHoldsThePacksFolderItsFoldersStayAndNoneIsListed)
+{
+    install_old_pack();
+    const auto running = packs.getChildFile(".installing-0123");
+    ASSERT_TRUE(running.getChildFile("Patches/A.Brimvale").create().wasOk());
+    const auto zip = write_pack(test::make_zip({ { "Patches/Old.Brimvale", "new" } }));
+    {
+        const PacksFolderLock held(packs);
+        ASSERT_FALSE(held.is_busy());
+        const auto listed = list_installed_packs(packs);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed[0].name, "Kicks");
+        EXPECT_TRUE(running.isDirectory());
+        EXPECT_EQ(install(zip), "The pack '" + zip.getFullPathName() +
+                                    "' could not be installed: another install is changing the packs folder.");
+        EXPECT_EQ(installed("Patches/Old.Brimvale"), "old");
+    }
+    EXPECT_EQ(install(zip), "");
+    EXPECT_FALSE(running.exists());
+    EXPECT_EQ(installed("Patches/Old.Brimvale"), "new");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "content/PackFile.h"
 #include "editor/ProgressWidget.h"
 
 #include "support/MessagePump.h"
@@ -14,8 +15,6 @@ namespace vlmr
 {
 namespace
 {
-
-using PackResult = std::pair<juce::File, juce::String>;
 
 // The editor the panel lies over; never put on the desktop.
 struct Parent

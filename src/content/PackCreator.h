@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/PackFile.h"
-#include "editor/ProgressPanel.h"
+#include "content/Progress.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -13,7 +13,7 @@ namespace vlmr
 // Each patch's sample paths are rewritten to where the samples will lie once the pack is
 // installed into the installed-packs folder. The files are gathered in a fresh hidden folder
 // that is neither the chosen folder nor inside it, and only that folder is ever deleted.
-// Runs on the progress panel's worker: it touches only its own files, the log and the folders
+// Runs on a worker thread: it touches only its own files, the log and the folders
 // it was given; the stop request is looked at between patches, never while a file is written.
 class PackCreator
 {

@@ -1,12 +1,13 @@
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/PackTestSupport.h"
 
+#include "content/PackCreator.h"
 #include "content/PackInstaller.h"
 #include "content/TreeFile.h"
-#include "editor/PackCreator.h"
 #include "engine/EngineSurface.h"
 #include "engine/InstanceRig.h"
 #include "engine/WaveState.h"
+#include "foundation/ProductInfo.h"
 #include "foundation/ValueHelpers.h"
 #include "identifiers/StateIds.h"
 #include "state/PatchFile.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,7 +29,6 @@ namespace vlmr
 namespace
 {
 
-const juce::Identifier plugin_type { "Brimvale_Plugin" };
 const juce::Identifier part_ids[] { WaveIds::WAVE_1, WaveIds::WAVE_2, WaveIds::WAVE_3 };
 
 // What a job is handed: records the progress and answers the stop request from a count.
@@ -43,7 +45,7 @@ juce::ValueTree load_patch(const juce::File& file)
 {
     bool ok = false;
     juce::String error;
-    auto tree = load_tree_from_file(file, plugin_type, ok, error);
+    auto tree = load_tree_from_file(file, ProductInfo::PLUGIN_ID, ok, error);
     EXPECT_TRUE(ok) << error;
     return tree;
 }
@@ -237,6 +239,13 @@ TEST_F(PackRoundTrip, RefusesFoldersThatCannotMakeAPackAndLeavesNothingBehind)
     const auto broken = root.getChildFile("Broken");
     broken.createDirectory();
     broken.getChildFile("Bad.Brimvale").replaceWithText("not a patch");
+    // Named like patches among good ones: reading them would wait for ever or without end.
+    const auto fifo = root.getChildFile("Fifo");
+    ASSERT_TRUE(folder.copyDirectoryTo(fifo));
+    ASSERT_EQ(mkfifo(fifo.getChildFile("Deep/Pipe.Brimvale").getFullPathName().toRawUTF8(), 0600), 0);
+    const auto device = root.getChildFile("Device");
+    ASSERT_TRUE(folder.copyDirectoryTo(device));
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(device.getChildFile("Zero.Brimvale"), true));
 
     struct Case
     {
@@ -251,13 +260,18 @@ TEST_F(PackRoundTrip, RefusesFoldersThatCannotMakeAPackAndLeavesNothingBehind)
         { twins, "There is duplicate presetname: Kick" },
         { case_twins, "There is duplicate presetname: KICK" },
         { broken, "Could not read preset file: " + broken.getChildFile("Bad.Brimvale").getFullPathName() },
+        { fifo, "Could not read preset file: " + fifo.getChildFile("Deep/Pipe.Brimvale").getFullPathName() },
+        { device, "Could not read preset file: " + device.getChildFile("Zero.Brimvale").getFullPathName() },
     };
     for (const auto& c : cases)
     {
+        const test::LogWatch log;
         RecordingProgress recording;
         EXPECT_EQ(creator().create(c.folder, recording.progress), PackResult({}, c.error))
             << c.folder.getFullPathName();
         EXPECT_TRUE(work.findChildFiles(juce::File::findFilesAndDirectories, false, "*").isEmpty())
+            << c.folder.getFullPathName();
+        EXPECT_EQ(log.lines_containing("ERROR: Create Pack: "), c.error.startsWith("Could not read") ? 1 : 0)
             << c.folder.getFullPathName();
     }
 }

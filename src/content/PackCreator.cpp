@@ -1,14 +1,14 @@
-#include "editor/PackCreator.h"
+#include "content/PackCreator.h"
 
 #include "content/FileUtils.h"
 #include "content/TreeFile.h"
 #include "content/WavFile.h"
-#include "engine/WaveState.h"
 #include "foundation/FileChecks.h"
 #include "foundation/LogFile.h"
 #include "foundation/ProductInfo.h"
 #include "foundation/ValueHelpers.h"
 #include "identifiers/StateIds.h"
+#include "identifiers/WaveIds.h"
 #include "state/PatchFile.h"
 
 #include <array>
@@ -32,10 +32,12 @@ PackResult failed(const juce::String& error)
     return { {}, error };
 }
 
+// Whatever is named like a patch, FIFOs and devices too: reading refuses those without opening
+// them, and the creation fails naming them instead of leaving a patch out unseen.
 juce::Array<juce::File> collect_patches(const juce::File& folder)
 {
     juce::Array<juce::File> patches;
-    for (const auto& path : list_matching_files(folder, true, { ProductInfo::PATCH_EXTENSION }))
+    for (const auto& path : list_matching_entries(folder, true, { ProductInfo::PATCH_EXTENSION }))
         patches.add(juce::File(path));
     return patches;
 }
