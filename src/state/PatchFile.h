@@ -19,7 +19,8 @@ juce::String patch_name_from_path(const juce::String& full_path);
 // at 96 kHz, so three such layers make a patch of 64.5 MiB; the rest of a patch (six curves of at
 // most 1000 points, the routings, names and paths) stays under 2 MiB. This admits every patch made
 // from samples of up to 96 kHz, and of about 24 s a layer at 192 kHz: only long samples at rates
-// above 96 kHz pass it. The largest patch still loads in about a second.
+// above 96 kHz pass it. The host's state blob has no such bound: the host holds the bytes already,
+// and refusing them would lose the producer's session.
 constexpr juce::int64 max_patch_file_bytes = juce::int64 { 72 } * 1024 * 1024;
 
 bool exceeds_patch_file_limit(juce::int64 bytes);
