@@ -11,9 +11,8 @@ juce::String save_tree_to_file(const juce::ValueTree& tree, const juce::File& fi
 {
     juce::MemoryBlock bytes;
     write_state_blob(tree, bytes);
-    // Never a file that load_tree_from_file would refuse as too large.
-    if (bytes.isEmpty() || static_cast<juce::int64>(bytes.getSize()) > max_tree_file_bytes ||
-        replace_file_safely(file, bytes).failed())
+    // Never a file that load_tree_from_file would refuse.
+    if (bytes.isEmpty() || patch_fit(bytes) != PatchFit::fits || replace_file_safely(file, bytes).failed())
         return "Can't save " + file.getFullPathName();
     return {};
 }

@@ -4,6 +4,7 @@
 #include "foundation/DataFolders.h"
 #include "foundation/Logging.h"
 #include "foundation/UserMessage.h"
+#include "state/PatchFile.h"
 #include "state/TheState.h"
 
 namespace vlmr
@@ -73,6 +74,9 @@ void PatchDialogs::load_and_report(const juce::File& file, bool remember)
         log.log("Preset " + state.get_patch_name() + " has been imported from " + file.getFullPathName());
         return;
     }
+    // The state has said why it refused a patch too large; "Can't access" would hide that.
+    if (is_oversized_patch_file(file))
+        return;
     const auto text = "Can't access file " + file.getFullPathName();
     log.log_error(text);
     user_message.post_error(text);

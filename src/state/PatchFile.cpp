@@ -1,6 +1,7 @@
 #include "state/PatchFile.h"
 
 #include "foundation/FileChecks.h"
+#include "state/StateBlob.h"
 
 #include <filesystem>
 #include <system_error>
@@ -23,6 +24,30 @@ juce::String patch_name_from_path(const juce::String& full_path)
     return full_path.substring(separator + 1);
 }
 
+bool exceeds_patch_file_limit(juce::int64 bytes)
+{
+    return bytes > max_patch_file_bytes;
+}
+
+bool is_oversized_patch_file(const juce::File& file)
+{
+    return is_regular_file(file) && exceeds_patch_file_limit(file.getSize());
+}
+
+PatchFit patch_fit(const juce::MemoryBlock& blob)
+{
+    if (exceeds_patch_file_limit(static_cast<juce::int64>(blob.getSize())))
+        return PatchFit::too_large;
+    return passes_reader_checks(blob.getData(), static_cast<int>(blob.getSize())) ? PatchFit::fits
+                                                                                  : PatchFit::beyond_reader_limits;
+}
+
+juce::String oversize_reason(juce::int64 bytes)
+{
+    const auto megabytes = [](juce::int64 count) { return juce::String(static_cast<double>(count) / 1.0e6, 1); };
+    return megabytes(bytes) + " MB, a patch file holds at most " + megabytes(max_patch_file_bytes) + " MB";
+}
+
 bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
 {
     // Regular files only: opening a FIFO would wait for a writer, a device could read for ever.
@@ -33,7 +58,7 @@ bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
         return false;
     const auto expected = in.getTotalLength();
     dest.reset();
-    if (expected < 0 || expected > max_patch_file_bytes)
+    if (expected < 0 || exceeds_patch_file_limit(expected))
         return false;
     // Straight into a block of the file's size: a growing block would copy the file over and over.
     dest.setSize(static_cast<size_t>(expected));

@@ -15,9 +15,32 @@ namespace vlmr
 juce::String patch_name_from_path(const juce::String& full_path);
 
 // The largest patch file read and written. A patch holds its samples as text, four characters for
-// three bytes: this admits three samples of 40 s at 48 kHz, where a real kick's samples last a
-// few seconds, and a patch this large still loads in well under a second.
-constexpr juce::int64 max_patch_file_bytes = juce::int64 { 32 } * 1024 * 1024;
+// three bytes of float data. A layer keeps at most 44 s of its sample file, 22.5 million characters
+// at 96 kHz, so three such layers make a patch of 64.5 MiB; the rest of a patch (six curves of at
+// most 1000 points, the routings, names and paths) stays under 2 MiB. This admits every patch made
+// from samples of up to 96 kHz, and of about 24 s a layer at 192 kHz: only long samples at rates
+// above 96 kHz pass it. The host's state blob has no such bound: the host holds the bytes already,
+// and refusing them would lose the producer's session.
+constexpr juce::int64 max_patch_file_bytes = juce::int64 { 72 } * 1024 * 1024;
+
+bool exceeds_patch_file_limit(juce::int64 bytes);
+
+// A regular file too large to be a patch: the reader refuses it without reading it.
+bool is_oversized_patch_file(const juce::File& file);
+
+// Whether the reader takes these bytes as a patch file, and if not, why. The save asks it of the
+// bytes it is about to write, so that every patch the product saves loads again.
+enum class PatchFit
+{
+    fits,
+    too_large,            // more than max_patch_file_bytes
+    beyond_reader_limits, // nesting, elements, attributes, binary values or escaped text (XmlPrescan.h)
+};
+PatchFit patch_fit(const juce::MemoryBlock& blob);
+
+// Why a patch of this size is refused, in millions of bytes as file managers show sizes:
+// "80.1 MB, a patch file holds at most 75.5 MB".
+juce::String oversize_reason(juce::int64 bytes);
 
 // The whole file. False for a missing file, a folder, a FIFO or device, a file larger than max_patch_file_bytes,
 // or a file that cannot be read in full.

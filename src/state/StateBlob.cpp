@@ -40,6 +40,17 @@ const char* text_of(const void* data, int size, std::size_t& text_bytes)
     return text;
 }
 
+// The blob's text when it is valid UTF-8 and plain XML within the reader's limits, with where its
+// binary values lie when asked; null otherwise.
+const char* checked_text_of(const void* data, int size, std::size_t& text_bytes, std::vector<XmlValueSpan>* spans)
+{
+    const auto* text = text_of(data, size, text_bytes);
+    if (text == nullptr || ! juce::CharPointer_UTF8::isValidString(text, static_cast<int>(text_bytes)) ||
+        ! is_plain_xml_within_limits(text, text_bytes, max_xml_depth, spans))
+        return nullptr;
+    return text;
+}
+
 // The text with every binary value replaced by the placeholder.
 juce::String text_without_binary_values(const char* text, std::size_t size, const std::vector<XmlValueSpan>& spans)
 {
@@ -95,10 +106,9 @@ bool fill_binary_values(const juce::ValueTree& node, std::vector<juce::MemoryBlo
 juce::ValueTree read_state_blob(const void* data, int size)
 {
     std::size_t text_bytes = 0;
-    const auto* text = text_of(data, size, text_bytes);
     std::vector<XmlValueSpan> spans;
-    if (text == nullptr || ! juce::CharPointer_UTF8::isValidString(text, static_cast<int>(text_bytes)) ||
-        ! is_plain_xml_within_limits(text, text_bytes, max_xml_depth, &spans))
+    const auto* text = checked_text_of(data, size, text_bytes, &spans);
+    if (text == nullptr)
         return {};
 
     std::vector<juce::MemoryBlock> blocks(spans.size());
@@ -114,6 +124,12 @@ juce::ValueTree read_state_blob(const void* data, int size)
     if (! fill_binary_values(tree, blocks, filled) || filled != blocks.size())
         return {};
     return tree;
+}
+
+bool passes_reader_checks(const void* data, int size)
+{
+    std::size_t text_bytes = 0;
+    return checked_text_of(data, size, text_bytes, nullptr) != nullptr;
 }
 
 bool has_root_tag(const juce::ValueTree& tree, const juce::Identifier& root_type)

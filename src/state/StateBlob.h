@@ -20,6 +20,10 @@ void write_state_blob(const juce::ValueTree& tree, juce::MemoryBlock& dest);
 // would make of the text. Invalid for anything else.
 juce::ValueTree read_state_blob(const void* data, int size);
 
+// Whether read_state_blob's checks before it parses pass: the header, UTF-8 text, and plain XML
+// within the reader's limits. A blob that write_state_blob made can fail only those limits.
+bool passes_reader_checks(const void* data, int size);
+
 // Hosts and older files may have changed the letter case of the root tag.
 bool has_root_tag(const juce::ValueTree& tree, const juce::Identifier& root_type);
 

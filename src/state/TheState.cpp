@@ -392,6 +392,13 @@ bool TheState::set_plugin_state_from_data(const void* data, int size, bool, cons
 
 bool TheState::set_plugin_state_from_file(const juce::File& file, bool remember_file, const juce::StringArray& keep)
 {
+    if (is_oversized_patch_file(file))
+    {
+        const auto reason = oversize_reason(file.getSize());
+        log_error("can't load patch file as it is too large (" + reason + "): " + file.getFullPathName());
+        post_user_error("Can't load - patch too large (" + reason + "): " + file.getFullPathName());
+        return false;
+    }
     juce::MemoryBlock bytes;
     if (! read_patch_file(file, bytes) || bytes.getSize() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
@@ -430,11 +437,13 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
 
         juce::MemoryBlock blob;
         write_state_blob(copy, blob);
-        // A file the loader would refuse is no saved patch: long samples at a very high rate can
-        // pass the size a patch file may have.
-        const auto written = static_cast<juce::int64>(blob.getSize()) > max_patch_file_bytes
-                                 ? juce::Result::fail("The patch is larger than a patch file may be")
-                                 : replace_file_safely(file, blob, patch_writer);
+        // A file the loader would refuse is no saved patch.
+        if (const auto fit = patch_fit(blob); fit != PatchFit::fits)
+        {
+            refuse_unloadable_save(fit, static_cast<juce::int64>(blob.getSize()), full_path);
+            return false;
+        }
+        const auto written = replace_file_safely(file, blob, patch_writer);
         if (written.failed())
         {
             log_error("Can't save current state - failed to open " + full_path);
@@ -459,6 +468,17 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
     }
     _on_state_saved.emit(file);
     return true;
+}
+
+void TheState::refuse_unloadable_save(PatchFit fit, juce::int64 bytes, const juce::String& full_path)
+{
+    // Long samples at high rates make a patch large; names and paths written as escapes (a patch
+    // read with them unescaped) or a tree bloated by hand can pass the reader's other limits.
+    const auto reason = fit == PatchFit::too_large
+                            ? oversize_reason(bytes) + "; its samples are too long for their sample rate"
+                            : juce::String("its names, paths or curves pass what the patch reader takes");
+    log_error("Can't save current state - patch too large (" + reason + "): " + full_path);
+    post_user_error("Save failed - patch too large (" + reason + "): " + full_path);
 }
 
 //==============================================================================

@@ -192,6 +192,8 @@ private:
     // Every registered listener, whatever its filter.
     void notify_all(const std::function<void(Listener&)>& call);
     void post_user_error(const juce::String& text) const;
+    // Reports a save refused because the reader would refuse the file it makes.
+    void refuse_unloadable_save(PatchFit fit, juce::int64 bytes, const juce::String& full_path);
 
     std::shared_ptr<LockWithCounter> lock;
     juce::AudioProcessorValueTreeState* host_state;

@@ -102,6 +102,17 @@ TEST_F(TreeFileFolder, AFailedSaveReportsAndKeepsTheOldFileByteForByte)
     EXPECT_EQ(content, old_bytes);
     EXPECT_EQ(root.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 2)
         << "no temporary file may be left behind";
+
+    // A path the framework writes as escapes that cost the reader more than it allows.
+    auto escaped = patch();
+    escaped.getChild(0).getChild(0).getChild(0).setProperty(
+        "file_path", juce::String::repeatedString(juce::String::fromUTF8("\xe9\xbc\x93"), 12000), nullptr);
+    const auto kept = root.getChildFile("Kept.Brimvale");
+    ASSERT_TRUE(write_raw(kept, old_bytes));
+    EXPECT_EQ(save_tree_to_file(escaped, kept), "Can't save " + kept.getFullPathName());
+    juce::MemoryBlock kept_content;
+    ASSERT_TRUE(kept.loadFileAsData(kept_content));
+    EXPECT_EQ(kept_content, old_bytes);
 }
 
 TEST_F(TreeFileFolder, BadFilesAreRefusedWithTheirReasonAndPath)

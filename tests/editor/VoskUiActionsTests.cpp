@@ -262,7 +262,7 @@ TEST_F(VoskUiActionsTest, PatchArrowsStepThroughTheFactoryFolder)
     EXPECT_TRUE(juce::File(rig.model().the_state->loaded_patch_file).existsAsFile());
 }
 
-TEST_F(VoskUiActionsTest, AStepOntoAFileThatCannotBeReadSaysSoAndKeepsThePatch)
+TEST_F(VoskUiActionsTest, AStepOntoAFileTooLargeForAPatchSaysWhyAndKeepsThePatch)
 {
     const auto folder = user_patches_dir();
     const auto good = folder.getChildFile("A.Brimvale");
@@ -276,7 +276,8 @@ TEST_F(VoskUiActionsTest, AStepOntoAFileThatCannotBeReadSaysSoAndKeepsThePatch)
     mouse_down("patch_next");
 
     EXPECT_EQ(rig.processor->get_user_message()->get_impl()->get_error_text(),
-              "Can't access file " + oversized.getFullPathName());
+              "Can't load - patch too large (" + oversize_reason(max_patch_file_bytes + 1) +
+                  "): " + oversized.getFullPathName());
     EXPECT_EQ(rig.model().the_state->loaded_patch_file, good.getFullPathName());
     folder.deleteRecursively();
 }

@@ -5,6 +5,7 @@
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
 #include "support/MessagePump.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,16 @@ TEST(PatchFile, OversizedFilesAndFifosAreNotReadAtAll)
         EXPECT_FALSE(rig.state.set_plugin_state_from_file(file, true, {}));
     }
     EXPECT_EQ(rig.blob(), before);
+    EXPECT_EQ(rig.state.loaded_patch_file, "");
+
+    // The oversized file is refused with its reason; the FIFO, which is no file, silently.
+    const auto why =
+        "patch too large (" + oversize_reason(max_patch_file_bytes + 1) + "): " + oversized.getFullPathName();
+    EXPECT_EQ(rig.messages, juce::StringArray("error: Can't load - " + why));
+    EXPECT_EQ(rig.log.lines_containing("ERROR - "), 1);
+    EXPECT_TRUE(rig.log.messages().contains(error_line("can't load patch file as it is too large (" +
+                                                       oversize_reason(max_patch_file_bytes + 1) +
+                                                       "): " + oversized.getFullPathName())));
 }
 
 // Patch files as an attacker or a damaged disk hands them over: each is refused with the state
@@ -227,8 +238,10 @@ TEST(PatchFile, HostileFilesAreRefusedOrLoadedWithinTheLimits)
     }
 }
 
-// What a failed save must leave behind: the state unchanged and its report.
-void expect_failed_save(StateRig& rig, const juce::File& file, const juce::String& system_text)
+// What a failed save must leave behind: the state unchanged, the user's error text, and the log
+// lines that `check_log` is given (those written by the save).
+void expect_failed_save(StateRig& rig, const juce::File& file, const juce::String& user_error,
+                        const std::function<void(const juce::StringArray&)>& check_log)
 {
     const auto name_before = rig.state.get_patch_name();
     const auto filename_before = rig.state.get_patch_filename();
@@ -240,32 +253,132 @@ void expect_failed_save(StateRig& rig, const juce::File& file, const juce::Strin
 
     auto lines = rig.log.messages();
     lines.removeRange(0, log_start);
-    ASSERT_EQ(lines.size(), 2) << lines.joinIntoString("\n");
-    EXPECT_EQ(lines[0], error_line("Can't save current state - failed to open " + file.getFullPathName()));
-    EXPECT_TRUE(lines[1].startsWith("ERROR - ")) << lines[1];
-    EXPECT_TRUE(lines[1].contains(system_text)) << lines[1];
-    EXPECT_EQ(rig.messages,
-              juce::StringArray("error: Save failed - no permission to access the file " + file.getFullPathName()));
+    check_log(lines);
+    EXPECT_EQ(rig.messages, juce::StringArray("error: " + user_error));
     EXPECT_EQ(rig.state.get_patch_name(), name_before);
     EXPECT_EQ(rig.state.get_patch_filename(), filename_before);
     EXPECT_TRUE(rig.state.is_dirty());
     EXPECT_FALSE(saved);
 }
 
-// A patch the loader would refuse is no saved patch: the save fails with its report and the
-// file that was there stays.
-TEST(PatchFile, ASaveLargerThanThePatchFileLimitFailsAndKeepsTheOldFile)
+// A save the file system refused: two error lines, the second with the system's reason.
+void expect_failed_save(StateRig& rig, const juce::File& file, const juce::String& system_text)
+{
+    expect_failed_save(rig, file, "Save failed - no permission to access the file " + file.getFullPathName(),
+                       [&](const juce::StringArray& lines) {
+                           ASSERT_EQ(lines.size(), 2) << lines.joinIntoString("\n");
+                           EXPECT_EQ(lines[0],
+                                     error_line("Can't save current state - failed to open " + file.getFullPathName()));
+                           EXPECT_TRUE(lines[1].startsWith("ERROR - ")) << lines[1];
+                           EXPECT_TRUE(lines[1].contains(system_text)) << lines[1];
+                       });
+}
+
+// A save refused because the loader would refuse the file: one error line and the user's text,
+// both with the reason.
+void expect_refused_save(StateRig& rig, const juce::File& file, const juce::String& reason)
+{
+    const auto why = "patch too large (" + reason + "): " + file.getFullPathName();
+    expect_failed_save(rig, file, "Save failed - " + why, [&](const juce::StringArray& lines) {
+        EXPECT_EQ(lines, juce::StringArray(error_line("Can't save current state - " + why)));
+    });
+}
+
+// The length of the patch file the save writes for the rig's state under this name.
+juce::int64 patch_bytes(StateRig& rig, const juce::String& name)
+{
+    auto copy = rig.host_state.copyState();
+    auto parts = copy.getChildWithName("PARTS");
+    parts.setProperty("PATCH_NAME", name, nullptr);
+    parts.removeProperty("PATCH_FILENAME", nullptr);
+    juce::MemoryBlock blob;
+    write_state_blob(copy, blob);
+    return static_cast<juce::int64>(blob.getSize());
+}
+
+// Gives the wave part one block of sample data, sized so that the patch saved under the
+// returned name is exactly `bytes` long.
+juce::String fill_to_patch_size(StateRig& rig, juce::int64 bytes)
+{
+    // The framework writes a block as its byte count, a dot and four characters for three bytes.
+    const auto text_length = [](juce::int64 count) { return juce::String(count).length() + 1 + (count * 8 + 5) / 6; };
+    juce::ValueTree source("wave_src");
+    rig.wave.tree.appendChild(source, nullptr);
+    constexpr juce::int64 probe = 3;
+    source.setProperty("wave_data", juce::var(juce::MemoryBlock(probe, true)), nullptr);
+    const juce::String stem = "Limit";
+    const auto rest = patch_bytes(rig, stem) - text_length(probe);
+    auto count = (bytes - rest) / 4 * 3;
+    while (rest + text_length(count) > bytes)
+        --count;
+    source.setProperty("wave_data", juce::var(juce::MemoryBlock(static_cast<size_t>(count), true)), nullptr);
+    // A name a byte or two longer makes up the rest.
+    return stem + juce::String::repeatedString("x", static_cast<int>(bytes - rest - text_length(count)));
+}
+
+// Patches of the size limit and one byte beyond it, saved and loaded: the first saves and loads
+// back whole, the second is refused with the reason, the file that was there and the state kept.
+TEST(PatchFile, APatchOfTheSizeLimitSavesAndLoadsAndOneByteMoreIsRefusedWithTheReason)
+{
+    // Some 70 MiB of samples, copied and encoded several times, take a sanitizer minutes; the
+    // refusals of oversized files to load and of saves the reader would refuse run there.
+    if (under_sanitizer)
+        GTEST_SKIP() << "too large for a sanitizer build";
+    PatchFolder patches;
+    StateRig rig;
+    const auto name = fill_to_patch_size(rig, max_patch_file_bytes);
+    struct Case
+    {
+        juce::String name; // one more letter makes the patch one byte longer
+        juce::int64 bytes;
+    };
+    for (const auto& c : { Case { name, max_patch_file_bytes }, Case { name + "x", max_patch_file_bytes + 1 } })
+    {
+        SCOPED_TRACE(c.bytes);
+        const auto file = patches.file(c.name + ".Brimvale");
+        ASSERT_TRUE(file.replaceWithText("old patch"));
+        rig.state.set_dirty(true);
+        rig.messages.clear();
+
+        if (c.bytes > max_patch_file_bytes)
+        {
+            expect_refused_save(rig, file,
+                                oversize_reason(c.bytes) + "; its samples are too long for their sample rate");
+            EXPECT_EQ(file.loadFileAsString(), "old patch");
+            EXPECT_EQ(patches.names(), juce::StringArray(name + ".Brimvale", file.getFileName()));
+            continue;
+        }
+        ASSERT_TRUE(rig.state.save_plugin_state_to_file(file));
+        EXPECT_EQ(file.getSize(), c.bytes);
+        StateRig loaded;
+        ASSERT_TRUE(loaded.state.set_plugin_state_from_file(file, true, {}));
+        EXPECT_TRUE(loaded.wave.tree.getChild(0).isEquivalentTo(rig.wave.tree.getChild(0)));
+        EXPECT_EQ(loaded.state.get_patch_name(), c.name);
+    }
+}
+
+// Names and paths the framework writes as escapes cost the reader more than the same text read
+// raw: a patch that loaded can make a file the reader would refuse.
+TEST(PatchFile, ASaveTheReaderWouldRefuseFailsWithTheReason)
 {
     PatchFolder patches;
-    const auto file = patches.file("Long.Brimvale");
-    ASSERT_TRUE(file.replaceWithText("old patch"));
+    const auto path = juce::String::repeatedString(juce::String::fromUTF8("\xe9\xbc\x93"), 12000); // a drum
+    const auto raw = patches.file("raw.Brimvale");
+    const auto blob = blob_of(state_with_parts_holding("<WAVE_1><wave_src file_path=\"" + path + "\"/></WAVE_1>"));
+    ASSERT_TRUE(raw.replaceWithData(blob.getData(), blob.getSize()));
     StateRig rig;
-    rig.state.set_dirty(true);
-    // Embedded sample data as a long sample at a very high rate would carry.
-    juce::MemoryBlock samples(static_cast<size_t>(max_patch_file_bytes), true);
-    rig.curve.tree.setProperty("wave_data", juce::var(std::move(samples)), nullptr);
+    ASSERT_TRUE(rig.state.set_plugin_state_from_file(raw, true, {}));
+    ASSERT_EQ(rig.wave.tree.getChild(0)["file_path"].toString(), path);
+    juce::MemoryBlock escaped;
+    write_state_blob(rig.host_state.copyState(), escaped);
+    ASSERT_FALSE(read_state_blob(escaped.getData(), static_cast<int>(escaped.getSize())).isValid());
 
-    expect_failed_save(rig, file, "larger than a patch file may be");
+    const auto file = patches.file("Drums.Brimvale");
+    ASSERT_TRUE(file.replaceWithText("old patch"));
+    rig.state.set_dirty(true);
+    rig.messages.clear();
+
+    expect_refused_save(rig, file, "its names, paths or curves pass what the patch reader takes");
     EXPECT_EQ(file.loadFileAsString(), "old patch");
 }
 
