@@ -21,15 +21,17 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 
 for kind in "${kinds[@]}"; do
     case "$kind" in
-        address) build="$root/build-asan"; extra=(-DBRIMVALE_FUZZ=ON) ;;
-        thread) build="$root/build-tsan"; extra=() ;;
+        address) build="$root/build-asan"; extra=(-DBRIMVALE_FUZZ=ON); targets=(brimvale_unit_tests brimvale_fuzz_targets) ;;
+        thread) build="$root/build-tsan"; extra=(); targets=(brimvale_unit_tests) ;;
         *) echo "unknown sanitizer '$kind' (address or thread)"; exit 2 ;;
     esac
     echo "== $kind sanitizer build in $build"
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE="$kind" "${extra[@]}" >/dev/null
     # The unit-test runners only: the bundle and the host test load code the way a host does,
-    # which an instrumented build cannot.
-    cmake --build "$build" --target brimvale_unit_tests --parallel "$jobs"
+    # which an instrumented build cannot. The address tree builds the fuzz targets in the same
+    # run, whose few sources and links fill the cores that the runners' last links leave idle;
+    # scripts/fuzz.sh then finds them built.
+    cmake --build "$build" --target "${targets[@]}" --parallel "$jobs"
     (cd "$build" && xvfb-run -a ctest -L unit --output-on-failure --parallel "$jobs")
 done
