@@ -3,10 +3,10 @@
 # while the other cores idle. A fresh build tree has no record of earlier runs to go by, so the
 # tests known to run long (the sanitizer builds make them several times longer) carry a cost here,
 # roughly their share of a sanitizer run. A name that no longer exists is passed over.
-set_tests_properties(RealTimeWithEditor.TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorIsUsed
-    PROPERTIES COST 1000)
 set_tests_properties(RealTimeSafety.TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsEdited
-    PROPERTIES COST 500)
+    PROPERTIES COST 1000)
+set_tests_properties(RealTimeWithEditor.TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorIsUsed
+    PROPERTIES COST 700)
 set_tests_properties(
     PatchFile.ASaveLargerThanThePatchFileLimitFailsAndKeepsTheOldFile
     StateBlob.HostileBlobsAreRefusedBeforeParsingOrLoadedWithTheirNameCut
