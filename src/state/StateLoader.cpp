@@ -252,7 +252,7 @@ void TheState::finish_state_load(bool property_refused)
         {
             auto& self = *static_cast<TheState*>(receiver);
             self.log("_any_property_not_updated 2: " + bool_text(property_refused));
-            self.set_dirty(property_refused);
+            self.settle_dirty_flag(property_refused);
         }
     });
 
@@ -263,9 +263,18 @@ void TheState::finish_state_load(bool property_refused)
             auto& self = *static_cast<TheState*>(receiver);
             --self.dirty_delay_count;
             self.log("dirty flag counter after delay reached " + juce::String(self.dirty_delay_count));
-            self.set_dirty(property_refused);
+            self.settle_dirty_flag(property_refused);
         }
     });
+}
+
+void TheState::settle_dirty_flag(bool property_refused)
+{
+    // An undo since the load has put back the flag of the step it undid, and the redo waits at
+    // the top of the history: a flag written now would be a new step that drops the redo.
+    if (undo_manager != nullptr && undo_manager->canRedo())
+        return;
+    set_dirty(property_refused);
 }
 
 } // namespace vlmr

@@ -139,6 +139,8 @@ public:
     void set_host_param_value(const juce::String& id, float value);
     // Settles the unsaved-changes flag once the parts' reactions to a load are over.
     void finish_state_load(bool property_refused);
+    // The settling itself, left out once the history has stepped back since the load.
+    void settle_dirty_flag(bool property_refused);
 
     // Wiring by the model: the channel for user texts.
     void set_user_message(std::shared_ptr<UserMessage> channel);

@@ -394,7 +394,10 @@ TEST_P(UndoTable, UndoAndRedoTakeTheWholeSoundBackAndForth)
             ASSERT_TRUE(t.undo.undo_step());
         expect_sound(t.model, before, "undone again");
         if (action.loads)
+        {
             pump_messages(load_settle_ms);
+            EXPECT_TRUE(t.undo.canRedo()) << "the load's settling dropped the redo";
+        }
     }
 }
 
