@@ -13,14 +13,15 @@ class VlmrUndoManager;
 // The host parameter tree. The framework's own tree records every parameter change in the undo
 // history when it copies the parameter values into the tree, and a host that saves its project
 // on a worker thread would then write the undo history (which has no lock) off the message
-// thread. This tree therefore has no undo manager of its own: its periodic copy on the message
-// thread records the changed values in the undo history itself, while a copy made by a save on
-// any other thread writes them without undo. The tree's values follow the parameters and are
-// never handed back to them; undo and redo set the parameters themselves.
-// The copy also runs whenever an undo step opens or closes, so that an edit always lands in the
-// step that was open when it was made, with the unsaved-changes mark it causes.
+// thread. This tree therefore has no undo manager of its own: its values are written only on the
+// message thread and only through the undo history, by its periodic copy and by a state load,
+// while a save writes the current values into its own copy of the tree. The tree's values follow
+// the parameters and are never handed back to them; undo and redo set the parameters themselves.
+// The copy also runs whenever an undo step opens or closes and before an undo or a redo, so that
+// an edit always lands in the step that was open when it was made, with the unsaved-changes mark
+// it causes.
 // Threads: built and destroyed on the message thread; the periodic copy runs there under the
-// state lock; copyState may run on any thread (the state lock is the caller's).
+// state lock.
 class HostStateTree : public juce::AudioProcessorValueTreeState, public Receiver
 {
 public:
@@ -38,8 +39,6 @@ public:
 private:
     void timerCallback() override;
     void valueTreePropertyChanged(juce::ValueTree& node, const juce::Identifier& property) override;
-    // Whether anything was written.
-    bool write_changed_values();
 
     VlmrUndoManager* const history;
     LockWithCounter* state_lock = nullptr;

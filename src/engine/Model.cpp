@@ -84,8 +84,7 @@ void Model::process_block(juce::MidiBuffer&, int) noexcept {}
 
 void Model::set_state_from_host(const void* data, int size)
 {
-    the_state->set_plugin_state_from_data(data, size, state_as_xml(), {});
-    the_state->loaded_patch_file = {};
+    the_state->restore_host_state(data, size, {});
 }
 
 } // namespace vlmr

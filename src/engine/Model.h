@@ -43,7 +43,8 @@ public:
     // Renders n samples (0 <= n <= max_sub_block) into `output` and clears `midi`.
     virtual void process_block(juce::MidiBuffer& midi, int n) noexcept;
     virtual bool state_as_xml() const { return true; }
-    // A host blob that holds no valid state leaves the state as it was (logged and shown).
+    // A host blob that holds no valid state leaves the state as it was (logged and shown). Either
+    // way patch stepping starts from no file afterwards: the host's state comes from none.
     virtual void set_state_from_host(const void* data, int size);
 
     VlmrUndoManager* const undo_manager;

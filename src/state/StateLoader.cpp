@@ -8,6 +8,7 @@
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"
 #include "state/ParamRegistry.h"
+#include "state/ParameterValueCopy.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
 
@@ -63,12 +64,18 @@ MessageThreadGuard::~MessageThreadGuard()
 void TheState::set_plugin_state(const juce::ValueTree& tree, const juce::String& transaction_name,
                                 const juce::StringArray& keep)
 {
+    load_state(tree, transaction_name, keep, false);
+}
+
+void TheState::load_state(const juce::ValueTree& tree, const juce::String& transaction_name,
+                          const juce::StringArray& keep, bool forget_patch_file)
+{
     auto route = LoadRoute::in_place;
     if (! may_touch_message_thread_state())
         route = off_thread_load_route != nullptr ? off_thread_load_route() : LoadRoute::post_to_message_thread;
     if (route == LoadRoute::post_to_message_thread)
     {
-        if (const auto loaded = post_state_load(tree, transaction_name, keep))
+        if (const auto loaded = post_state_load(tree, transaction_name, keep, forget_patch_file))
         {
             loaded->wait(posted_load_limit_ms);
             return;
@@ -84,27 +91,31 @@ void TheState::set_plugin_state(const juce::ValueTree& tree, const juce::String&
     std::optional<MessageThreadGuard> message_thread_guard;
     if (route == LoadRoute::in_place_holding_message_lock)
         message_thread_guard.emplace();
-    replace_state(tree, transaction_name, keep);
+    replace_state(tree, transaction_name, keep, forget_patch_file);
 }
 
 std::shared_ptr<juce::WaitableEvent> TheState::post_state_load(const juce::ValueTree& tree,
                                                                const juce::String& transaction_name,
-                                                               const juce::StringArray& keep)
+                                                               const juce::StringArray& keep, bool forget_patch_file)
 {
     auto loaded = std::make_shared<juce::WaitableEvent>(true);
     // Signals when the posted call is destroyed, which is right after it ran, or unrun when the
     // message loop drops it on shutdown: either way the caller need not wait any longer.
     auto done = std::make_shared<DeferredCall>([loaded] { loaded->signal(); });
-    const bool posted = juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep, done] {
-        if (auto* receiver = weak.get())
-            static_cast<TheState*>(receiver)->set_plugin_state(tree, transaction_name, keep);
-    });
+    const bool posted =
+        juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep, forget_patch_file, done] {
+            if (auto* receiver = weak.get())
+                static_cast<TheState*>(receiver)->load_state(tree, transaction_name, keep, forget_patch_file);
+        });
     return posted ? loaded : nullptr;
 }
 
 void TheState::replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
-                             const juce::StringArray& keep)
+                             const juce::StringArray& keep, bool forget_patch_file)
 {
+    // Here, on the message thread, where the editor steps from the path.
+    if (forget_patch_file)
+        loaded_patch_file = {};
     log("TheState::set_plugin_state starts ...");
     notify_all([](Listener& listener) { listener.on_before_state_load(); });
     _on_before_state_load.emit();
@@ -212,8 +223,9 @@ void TheState::copy_host_params(const juce::ValueTree& tree, const juce::StringA
             unmatched.emplace_back(id, value);
     }
 
-    // Writes the new values into the PARAM nodes now, inside the open transaction.
-    host_state->copyState();
+    // Writes the new values into the PARAM nodes now, inside the open transaction, whose undo
+    // then sets the parameters back as well.
+    write_parameter_values(*host_state, host_state->state, undo_manager);
 
     for (const auto& [id, value] : unmatched)
         _on_unmatched_param.emit(id, value);
@@ -240,7 +252,7 @@ void TheState::finish_state_load(bool property_refused)
         {
             auto& self = *static_cast<TheState*>(receiver);
             self.log("_any_property_not_updated 2: " + bool_text(property_refused));
-            self.set_dirty(property_refused);
+            self.settle_dirty_flag(property_refused);
         }
     });
 
@@ -251,9 +263,18 @@ void TheState::finish_state_load(bool property_refused)
             auto& self = *static_cast<TheState*>(receiver);
             --self.dirty_delay_count;
             self.log("dirty flag counter after delay reached " + juce::String(self.dirty_delay_count));
-            self.set_dirty(property_refused);
+            self.settle_dirty_flag(property_refused);
         }
     });
+}
+
+void TheState::settle_dirty_flag(bool property_refused)
+{
+    // An undo since the load has put back the flag of the step it undid, and the redo waits at
+    // the top of the history: a flag written now would be a new step that drops the redo.
+    if (undo_manager != nullptr && undo_manager->canRedo())
+        return;
+    set_dirty(property_refused);
 }
 
 } // namespace vlmr

@@ -3,6 +3,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/UserMessage.h"
 #include "identifiers/StateIds.h"
+#include "state/ParameterValueCopy.h"
 #include "state/StateBlob.h"
 #include "state/StateLoader.h"
 #include "state/VlmrUndoManager.h"
@@ -206,8 +207,8 @@ void TheState::mark_dirty_after_change(const juce::ValueTree& changed)
 
 void TheState::notice_host_after_change(const juce::ValueTree& changed, const juce::Identifier& property)
 {
-    // Off the message thread only a save's late copy of parameter values writes, and those
-    // changes were made earlier. A load's own changes and its parts' delayed reactions (while
+    // Off the message thread only a plain framework tree's late copy of parameter values
+    // writes, and those changes were made earlier. A load's own changes and its parts' delayed reactions (while
     // it settles) are no user action: a patch the user loads tells the host once, by itself; an
     // undo or a redo in that time is the user's. The patch file's path is not restored from the
     // host's state.
@@ -356,17 +357,62 @@ void TheState::get_plugin_state(juce::MemoryBlock& dest, bool)
     notify_all([](Listener& listener) { listener.on_before_save(); });
 
     const LockWithCounter::ScopedLock guard(*lock);
-    write_state_blob(host_state->copyState(), dest);
+    write_state_blob(copy_state_with_values(), dest);
+}
+
+juce::ValueTree TheState::copy_state_with_values() const
+{
+    // The live tree takes parameter values only through the undo history, on the message thread;
+    // a copy may take them on any thread.
+    auto copy = host_state->state.createCopy();
+    write_parameter_values(*host_state, copy, nullptr);
+    return copy;
 }
 
 bool TheState::set_plugin_state_from_data(const void* data, int size, bool, const juce::StringArray& keep)
+{
+    const auto tree = read_received_state(data, size);
+    if (! tree.isValid())
+        return false;
+    set_plugin_state(tree, "switch sound", keep);
+    return true;
+}
+
+bool TheState::restore_host_state(const void* data, int size, const juce::StringArray& keep)
+{
+    const auto tree = read_received_state(data, size);
+    if (! tree.isValid())
+    {
+        forget_loaded_patch_file();
+        return false;
+    }
+    load_state(tree, "switch sound", keep, true);
+    return true;
+}
+
+void TheState::forget_loaded_patch_file()
+{
+    if (runs_on_message_thread())
+    {
+        loaded_patch_file = {};
+        return;
+    }
+    // The editor steps from the path on the message thread. Should nothing run there any more,
+    // nothing steps either.
+    juce::MessageManager::callAsync([weak = self_reference] {
+        if (auto* receiver = weak.get())
+            static_cast<TheState*>(receiver)->loaded_patch_file = {};
+    });
+}
+
+juce::ValueTree TheState::read_received_state(const void* data, int size)
 {
     auto tree = read_state_blob(data, size);
     if (! tree.isValid())
     {
         log_error("can't load plugin state as it is empty");
         post_user_error("Can't load - invalid format!");
-        return false;
+        return {};
     }
 
     const auto root_type = host_state->state.getType();
@@ -374,20 +420,19 @@ bool TheState::set_plugin_state_from_data(const void* data, int size, bool, cons
     {
         log_error("con't load plugin state as it has wrong type - no tag '" + root_type.toString() + "'");
         post_user_error("Can't load - invalid format");
-        return false;
+        return {};
     }
 
     auto new_parts = tree.getChildWithName(StateIds::PARTS);
     if (! new_parts.isValid())
     {
         log_error("can't load plugin state as the format is incorrect.");
-        return false;
+        return {};
     }
 
     // A state from the host names no patch file.
     new_parts.setProperty(StateIds::PATCH_FILENAME, juce::String(), nullptr);
-    set_plugin_state(tree, "switch sound", keep);
-    return true;
+    return tree;
 }
 
 bool TheState::set_plugin_state_from_file(const juce::File& file, bool remember_file, const juce::StringArray& keep)
@@ -427,9 +472,12 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
     const auto patch_name = patch_name_from_path(full_path);
     {
         const LockWithCounter::ScopedLock guard(*lock);
+        // Parameter edits not yet in the history join the open step now, so that the saved file
+        // and the tree agree and the history undoes what the file holds.
+        write_parameter_values(*host_state, host_state->state, undo_manager);
         // The name goes into the copy first and into the live tree only once the file is
         // written, so that a failed save leaves the state as it was.
-        auto copy = host_state->copyState();
+        auto copy = copy_state_with_values();
         auto copied_parts = copy.getChildWithName(StateIds::PARTS);
         copied_parts.setProperty(StateIds::PATCH_NAME, remove_illegal_filename_chars(patch_name, default_patch_name),
                                  nullptr);
@@ -460,8 +508,8 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
             user_message->post_info(success);
         set_patch_filename(full_path);
         log("saved state");
-        // Parameter values that the copy flushed into the tree were changes made before the
-        // save; their pending dirty marks must land before the flag is cleared, not after.
+        // The parameter values just written into the tree were changes made before the save;
+        // their pending dirty marks must land before the flag is cleared, not after.
         if (juce::MessageManager::existsAndIsCurrentThread())
             MessageThreadRelay::deliver_pending();
         set_dirty(false);

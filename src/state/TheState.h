@@ -30,10 +30,11 @@ juce::ValueTree make_state_node(const juce::Identifier& type);
 // Owner of the instance's state: it hangs PARTS under the host parameter tree,
 // keeps a pristine DEFAULT_STATE copy of every part, forwards tree changes to the
 // registered parts and listeners, and keeps the unsaved-changes flag (PARTS.dirty).
-// Threads: message thread, except the tree callbacks that the framework's
-// parameter flush runs on a host thread (or on the message thread under the
-// host-tree lock); those never take the state lock or touch the undo manager and
-// only post `dirty_relay`, which marks the state dirty on the message thread.
+// Threads: message thread, except the tree callbacks of a plain framework parameter
+// tree's flush, which runs on a host thread (or on the message thread under the
+// host-tree lock; the model's own tree writes its values on the message thread only);
+// those never take the state lock or touch the undo manager and only post
+// `dirty_relay`, which marks the state dirty on the message thread.
 // Saving for the host runs on the host's thread under the state lock; loads run on the
 // message thread, or on a thread that holds the message manager's lock. Lock order: the
 // state lock before the host-tree lock, never the reverse.
@@ -116,6 +117,10 @@ public:
     // Reads a blob and replaces the state with it; true when the replacement was started (it
     // may still be pending on the message thread). Any thread.
     bool set_plugin_state_from_data(const void* data, int size, bool as_xml, const juce::StringArray& keep);
+    // The host's restore: reads the blob as set_plugin_state_from_data does, and the load (or the
+    // refusal) also forgets the patch file that stepping starts from, on the message thread.
+    // Any thread.
+    bool restore_host_state(const void* data, int size, const juce::StringArray& keep);
     // Writes a patch file; on failure the file that was there stays as it was. Message thread.
     bool save_plugin_state_to_file(const juce::File& file);
     // Loads a patch file; true when it was read and accepted. Message thread.
@@ -134,6 +139,8 @@ public:
     void set_host_param_value(const juce::String& id, float value);
     // Settles the unsaved-changes flag once the parts' reactions to a load are over.
     void finish_state_load(bool property_refused);
+    // The settling itself, left out once the history has stepped back since the load.
+    void settle_dirty_flag(bool property_refused);
 
     // Wiring by the model: the channel for user texts.
     void set_user_message(std::shared_ptr<UserMessage> channel);
@@ -156,7 +163,8 @@ public:
     void valueTreeParentChanged(juce::ValueTree& tree) override;
     void valueTreeRedirected(juce::ValueTree& tree) override;
 
-    // Path of the patch file last loaded to be remembered; the editor steps from it.
+    // Path of the patch file last loaded to be remembered; the editor steps from it. Message
+    // thread only (a host restore empties it there too).
     juce::String loaded_patch_file;
 
     Signal<bool> _on_unsaved_state_change { "TheState::_on_unsaved_state_change" };
@@ -183,10 +191,20 @@ private:
     bool is_undoing_or_redoing() const;
     // Posts the load; the returned event is signalled once the posted call has run or has been
     // dropped unrun. Null when nothing could be posted.
-    std::shared_ptr<juce::WaitableEvent>
-    post_state_load(const juce::ValueTree& tree, const juce::String& transaction_name, const juce::StringArray& keep);
-    void replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
-                       const juce::StringArray& keep);
+    std::shared_ptr<juce::WaitableEvent> post_state_load(const juce::ValueTree& tree,
+                                                         const juce::String& transaction_name,
+                                                         const juce::StringArray& keep, bool forget_patch_file);
+    // set_plugin_state, which may also forget the loaded patch file with the load.
+    void load_state(const juce::ValueTree& tree, const juce::String& transaction_name, const juce::StringArray& keep,
+                    bool forget_patch_file);
+    void replace_state(const juce::ValueTree& tree, const juce::String& transaction_name, const juce::StringArray& keep,
+                       bool forget_patch_file);
+    // The checked tree of a received blob, or an invalid tree once the refusal is reported.
+    juce::ValueTree read_received_state(const void* data, int size);
+    void forget_loaded_patch_file();
+    // A copy of the host parameter tree with the parameters' current values. Any thread, under
+    // the state lock.
+    juce::ValueTree copy_state_with_values() const;
     void copy_parts(const juce::ValueTree& new_parts);
     void copy_host_params(const juce::ValueTree& tree, const juce::StringArray& keep);
     // Every registered listener, whatever its filter.

@@ -32,6 +32,10 @@ void VlmrUndoManager::end_transaction()
 
 bool VlmrUndoManager::undo_step()
 {
+    // An action that left its step open may still have edits to write: they belong to that step
+    // and are undone with it, instead of landing after the undo as a new step that drops the redo.
+    if (_on_flush.emit())
+        return false; // a slot destroyed this manager
     const LockWithCounter::ScopedLock guard(*state_lock);
     if (! canUndo())
         return false;
@@ -41,6 +45,10 @@ bool VlmrUndoManager::undo_step()
 
 bool VlmrUndoManager::redo_step()
 {
+    // Edits still waiting join the newest step first; a redo then finds its own step lost, as
+    // after any new action.
+    if (_on_flush.emit())
+        return false; // a slot destroyed this manager
     const LockWithCounter::ScopedLock guard(*state_lock);
     if (! canRedo())
         return false;

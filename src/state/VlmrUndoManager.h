@@ -31,7 +31,7 @@ public:
     void end_transaction();
 
     // Undoes or redoes the newest step under the state lock and logs its name; false when there
-    // is none.
+    // is none. Edits still waiting are written first, as at the opening of a step.
     bool undo_step();
     bool redo_step();
     // The lock that state saving and loading take; set by the owner of the state.
@@ -42,9 +42,10 @@ public:
 
     Signal<> _on_action { "VlmrUndoManager::_on_action" };
     Signal<juce::String> _on_new_transaction { "VlmrUndoManager::_on_new_transaction" };
-    // Emitted whenever a step opens or closes: whoever writes edits into the history later than
-    // they were made (the host parameter tree's periodic copy) writes them now, so that an edit
-    // lands in the step that was open when it was made, whatever the copy's timing.
+    // Emitted whenever a step opens or closes, and before an undo or a redo: whoever writes edits
+    // into the history later than they were made (the host parameter tree's periodic copy) writes
+    // them now, so that an edit lands in the step that was open when it was made, whatever the
+    // copy's timing.
     Signal<> _on_flush { "VlmrUndoManager::_on_flush" };
 
 private:

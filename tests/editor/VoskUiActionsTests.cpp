@@ -23,8 +23,10 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace vlmr
 {
@@ -303,6 +305,40 @@ TEST_F(VoskUiActionsTest, APackDroppedOnTheEditorInstallsTheFirstPathAndSaysWhic
     EXPECT_FALSE(packs_dir().getChildFile("Other").exists());
     packs_dir().deleteRecursively();
     folder.deleteRecursively();
+}
+
+// A host restores its session on its own thread while the producer steps through patches with the
+// arrows: the restore forgets the stepped patch on the message thread, with its load, so that the
+// next step starts from no file again and the two threads never share the path.
+TEST_F(VoskUiActionsTest, AHostRestoreOnItsThreadWhileThePatchArrowsStepForgetsTheSteppedPatch)
+{
+    juce::MemoryBlock session;
+    rig.processor->getStateInformation(session);
+    const auto restore_on_host_thread = [&](int restores, bool step) {
+        std::atomic<bool> done { false };
+        std::thread host([&] {
+            for (int i = 0; i < restores; ++i)
+                rig.processor->setStateInformation(session.getData(), static_cast<int>(session.getSize()));
+            done = true;
+        });
+        while (! done)
+        {
+            if (step)
+                mouse_down("patch_next");
+            test::pump_messages(5);
+        }
+        host.join();
+    };
+    restore_on_host_thread(6, true);
+    mouse_down("patch_next");
+    ASSERT_FALSE(rig.model().the_state->loaded_patch_file.isEmpty());
+    restore_on_host_thread(1, false);
+    EXPECT_TRUE(rig.model().the_state->loaded_patch_file.isEmpty());
+
+    mouse_down("patch_next");
+    const juce::File stepped(rig.model().the_state->loaded_patch_file);
+    EXPECT_EQ(stepped.getParentDirectory(), factory_patches_dir());
+    EXPECT_TRUE(stepped.existsAsFile());
 }
 
 } // namespace

@@ -1,11 +1,21 @@
 #include "InstanceRig.h"
+#include "engine/WaveState.h"
+#include "foundation/DataFolders.h"
+#include "identifiers/StateIds.h"
+#include "modulation/ModStripState.h"
+#include "modulation/ModulationRegistry.h"
+#include "modulation/VoskCurve.h"
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <thread>
 
 namespace vlmr::test
@@ -96,6 +106,302 @@ TEST_P(UndoGrouping, EveryGestureIsOneNamedStepThatMarksTheStateUnsaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(CopyTiming, UndoGrouping, testing::Values(0, 30, 150),
+                         [](const auto& param_info) { return "pump" + std::to_string(param_info.param) + "ms"; });
+
+// Everything a step may change: each host parameter's value, and the parts with the patch name
+// and file. The unsaved-changes flag is left out: after a load it settles on a timer of its own.
+struct Sound
+{
+    std::map<juce::String, float> params;
+    juce::ValueTree parts;
+};
+
+// Whether two trees hold the same, whatever the order of their properties (an undo may put a
+// property back at another place in the list).
+bool same_tree(const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    const auto counted = [](const juce::ValueTree& tree) {
+        return tree.getNumProperties() - (tree.hasProperty(StateIds::dirty) ? 1 : 0);
+    };
+    if (a.getType() != b.getType() || counted(a) != counted(b) || a.getNumChildren() != b.getNumChildren())
+        return false;
+    for (int i = 0; i < a.getNumProperties(); ++i)
+        if (const auto name = a.getPropertyName(i); name != StateIds::dirty)
+            if (! b.hasProperty(name) || a[name] != b[name])
+                return false;
+    for (int i = 0; i < a.getNumChildren(); ++i)
+        if (! same_tree(a.getChild(i), b.getChild(i)))
+            return false;
+    return true;
+}
+
+Sound sound_of(VoskModel& model)
+{
+    Sound sound;
+    for (auto* parameter : model.processor->getParameters())
+        if (const auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+            sound.params[ranged->paramID] = ranged->convertFrom0to1(ranged->getValue());
+    sound.parts = model.the_state->get_parts_tree().createCopy();
+    return sound;
+}
+
+void expect_sound(VoskModel& model, const Sound& expected, const std::string& when)
+{
+    const auto now = sound_of(model);
+    for (const auto& [id, value] : expected.params)
+        EXPECT_NEAR(now.params.at(id), value, 1e-4f * std::max(1.0f, std::abs(value))) << when << ": " << id;
+    EXPECT_TRUE(same_tree(now.parts, expected.parts)) << when << ": the parts differ";
+}
+
+// One instance with a step already in its history, so that an undo that goes too far shows.
+class UndoTableRig
+{
+public:
+    UndoTableRig()
+    {
+        pump_messages(load_settle_ms);
+        edit(model, "crv_reso", 0.35f);
+    }
+    ~UndoTableRig()
+    {
+        user_patches_dir().deleteRecursively();
+        sample.deleteFile();
+    }
+
+    // The values a load must undo: a filter, a layer gain and the master gain.
+    void set_sound(float value01, const juce::String& name)
+    {
+        for (const auto* id : { "crv_cutoff", "wave_2_gain", "master_gain" })
+            edit(model, id, value01);
+        model.the_state->set_patch_name(name, true);
+    }
+
+    // A patch file of the sound with these values; the state then goes back to other values.
+    juce::File patch_with(float value01)
+    {
+        const auto file = user_patches_dir().getChildFile("Loaded.Brimvale");
+        set_sound(value01, "Loaded");
+        EXPECT_TRUE(model.the_state->save_plugin_state_to_file(file));
+        set_sound(0.8f, "Before");
+        return file;
+    }
+
+    // The host's state of the sound with these values; the state then goes back to other values.
+    juce::MemoryBlock host_blob_with(float value01)
+    {
+        set_sound(value01, "Restored");
+        juce::MemoryBlock state;
+        rig.processor->getStateInformation(state);
+        set_sound(0.8f, "Before");
+        return state;
+    }
+
+    void restore_on_host_thread()
+    {
+        std::atomic<bool> done { false };
+        std::thread host([&] {
+            rig.processor->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+            done = true;
+        });
+        EXPECT_TRUE(pump_until([&] { return done.load(); }));
+        host.join();
+    }
+
+    juce::File write_sample()
+    {
+        juce::AudioBuffer<float> samples(1, 4800);
+        for (int i = 0; i < samples.getNumSamples(); ++i)
+            samples.setSample(0, i, std::sin(0.05f * static_cast<float>(i)));
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            juce::WavAudioFormat().createWriterFor(sample.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
+        return sample;
+    }
+
+    // A step that the editor leaves open, as its layer reset and its auto-zoom do.
+    void open_step(const juce::String& name, std::initializer_list<Edit> values)
+    {
+        model.undo_manager->begin_transaction(name);
+        for (const auto& e : values)
+        {
+            auto& value = *model.param_registry->get_param(e.id)->value;
+            value.begin_gesture();
+            value.set_value01_undoable(e.value01);
+            value.end_gesture();
+        }
+    }
+
+    void gesture(const juce::String& name, std::initializer_list<Edit> values)
+    {
+        open_step(name, values);
+        model.undo_manager->end_transaction();
+    }
+
+    // A routing from the first source of the strip, as the editor adds one.
+    void add_routing(const juce::String& dest, double depth)
+    {
+        auto routing = make_state_node(StateIds::MOD);
+        routing.setProperty(StateIds::mod_src_uuid,
+                            model.mod_strip_state->get_tree().getChild(0).getProperty(StateIds::object_id), nullptr);
+        routing.setProperty(StateIds::mod_dest_uuid, dest, nullptr);
+        routing.setProperty(StateIds::type_id, "mod_depth", nullptr);
+        routing.setProperty(StateIds::value, depth, nullptr);
+        model.undo_manager->begin_transaction("add routing");
+        model.modulation_registry->get_tree().appendChild(routing, model.undo_manager);
+        model.undo_manager->end_transaction();
+    }
+
+    InstanceRig rig { 0.0 };
+    VoskModel& model = rig.model();
+    VlmrUndoManager& undo = *model.undo_manager;
+    const juce::File sample = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("undo.wav");
+    // The host's state that a restore case hands over.
+    juce::MemoryBlock blob;
+};
+
+struct UndoCase
+{
+    const char* name;
+    // Makes what the action needs; not part of what is undone.
+    std::function<void(UndoTableRig&)> prepare;
+    std::function<void(UndoTableRig&)> act;
+    // The undo steps the action makes.
+    int steps;
+    // A load settles the unsaved-changes flag half a second later; the next case waits for it.
+    bool loads = false;
+};
+
+void no_preparation(UndoTableRig&) {}
+
+const UndoCase undo_cases[] = {
+    { "SliderDrag", no_preparation,
+      [](UndoTableRig& t) {
+          t.gesture("change Gain", { { "wave_1_gain", 0.3f }, { "wave_1_gain", 0.35f } });
+      },
+      1 },
+    { "GestureOverTwoParameters", no_preparation,
+      [](UndoTableRig& t) {
+          t.gesture("change scale", { { "wd_zoom", 0.3f }, { "wd_skew", 0.6f } });
+      },
+      1 },
+    { "Mute", no_preparation, [](UndoTableRig& t) { edit(t.model, "wave_1_mute", 1.0f); }, 1 },
+    { "Solo", no_preparation, [](UndoTableRig& t) { edit(t.model, "wave_3_solo", 1.0f); }, 1 },
+    { "Fade", no_preparation,
+      [](UndoTableRig& t) {
+          t.gesture("fade_1", { { "fade_1_center", 0.2f }, { "fade_1_length", 0.7f } });
+      },
+      1 },
+    { "CurvePoint", no_preparation,
+      [](UndoTableRig& t) {
+          auto& curve = *t.model.get_curve("crv_cutoff");
+          curve.begin_edit("add curve point");
+          curve.add_point(VoskCurve::make_point(0.4f, 0.6f));
+          t.undo.end_transaction();
+      },
+      1 },
+    { "Sample", [](UndoTableRig& t) { t.write_sample(); },
+      [](UndoTableRig& t) { t.model.get_wave_part(1)->load_file(t.sample.getFullPathName()); }, 1 },
+    { "Routing", no_preparation, [](UndoTableRig& t) { t.add_routing("master_gain", 0.5); }, 1 },
+    { "Rename", no_preparation, [](UndoTableRig& t) { t.model.the_state->set_patch_name("Renamed", true); }, 1 },
+    // A save opens no step of its own: the name it gives joins the edit before it.
+    { "EditThenSave", no_preparation,
+      [](UndoTableRig& t) {
+          edit(t.model, "master_gain", 0.3f);
+          t.model.the_state->save_plugin_state_to_file(user_patches_dir().getChildFile("Saved.Brimvale"));
+      },
+      1 },
+    { "EditThenFailedLoads", no_preparation,
+      [](UndoTableRig& t) {
+          edit(t.model, "master_gain", 0.3f);
+          const char garbage[] = "VC2!garbage";
+          t.model.the_state->set_plugin_state_from_data(garbage, static_cast<int>(sizeof(garbage)), true, {});
+          t.model.the_state->set_plugin_state_from_file(user_patches_dir().getChildFile("Missing.Brimvale"), true, {});
+      },
+      1 },
+    { "TwoEdits", no_preparation,
+      [](UndoTableRig& t) {
+          edit(t.model, "wave_2_pitch", 0.3f);
+          edit(t.model, "master_gain", 0.3f);
+      },
+      2 },
+    { "PatchFileLoad", [](UndoTableRig& t) { t.patch_with(0.2f); },
+      [](UndoTableRig& t) {
+          t.model.the_state->set_plugin_state_from_file(user_patches_dir().getChildFile("Loaded.Brimvale"), true, {});
+      },
+      1, true },
+    { "InitPatchFromTheMenu", [](UndoTableRig& t) { t.set_sound(0.8f, "Before"); },
+      [](UndoTableRig& t) { t.model.the_state->set_plugin_state_from_file(init_patch_file(), false, {}); }, 1, true },
+    { "HostRestore", [](UndoTableRig& t) { t.blob = t.host_blob_with(0.2f); },
+      [](UndoTableRig& t) {
+          t.rig.processor->setStateInformation(t.blob.getData(), static_cast<int>(t.blob.getSize()));
+      },
+      1, true },
+    { "HostRestoreFromAHostThread", [](UndoTableRig& t) { t.blob = t.host_blob_with(0.2f); },
+      [](UndoTableRig& t) { t.restore_on_host_thread(); }, 1, true },
+    { "LoadAfterAnEdit", [](UndoTableRig& t) { t.patch_with(0.2f); },
+      [](UndoTableRig& t) {
+          edit(t.model, "wave_1_phase", 0.9f);
+          t.model.the_state->set_plugin_state_from_file(user_patches_dir().getChildFile("Loaded.Brimvale"), true, {});
+      },
+      2, true },
+    { "LayerReset", [](UndoTableRig& t) { edit(t.model, "wave_2_gain", 0.9f); },
+      [](UndoTableRig& t) {
+          t.open_step("Init Body", { { "wave_2_gain", 0.5f }, { "wave_2_offset", 0.5f }, { "wave_2_pitch", 0.5f } });
+      },
+      1 },
+    { "AutoZoom", no_preparation,
+      [](UndoTableRig& t) {
+          t.open_step("Auto Zoom", { { "wd_zoom", 0.8f } });
+      },
+      1 },
+};
+
+class UndoTable : public testing::TestWithParam<int>
+{};
+
+// Each action, undone and redone through the history as the editor's buttons do, takes the whole
+// sound back and forth at once, whenever the periodic copy into the tree runs. The cases run one
+// after the other on one instance, as a producer works.
+TEST_P(UndoTable, UndoAndRedoTakeTheWholeSoundBackAndForth)
+{
+    const int pump_ms = GetParam();
+    UndoTableRig t;
+    for (const auto& action : undo_cases)
+    {
+        SCOPED_TRACE(action.name);
+        action.prepare(t);
+        if (pump_ms > 0)
+            pump_messages(pump_ms);
+        const auto before = sound_of(t.model);
+        action.act(t);
+        if (pump_ms > 0)
+            pump_messages(pump_ms);
+        const auto after = sound_of(t.model);
+
+        for (int i = 0; i < action.steps; ++i)
+            ASSERT_TRUE(t.undo.undo_step());
+        expect_sound(t.model, before, "undone");
+        for (int i = 0; i < action.steps; ++i)
+            ASSERT_TRUE(t.undo.redo_step());
+        expect_sound(t.model, after, "redone");
+
+        // Nothing the copy writes later may land as a step of its own.
+        pump_messages(150);
+        EXPECT_FALSE(t.undo.canRedo());
+        expect_sound(t.model, after, "redone, after the copy");
+        for (int i = 0; i < action.steps; ++i)
+            ASSERT_TRUE(t.undo.undo_step());
+        expect_sound(t.model, before, "undone again");
+        if (action.loads)
+        {
+            pump_messages(load_settle_ms);
+            EXPECT_TRUE(t.undo.canRedo()) << "the load's settling dropped the redo";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyTiming, UndoTable, testing::Values(0, 150),
                          [](const auto& param_info) { return "pump" + std::to_string(param_info.param) + "ms"; });
 
 // Counts the values a parameter receives on the message thread.

@@ -69,6 +69,7 @@ const juce::Point<int> patch_burger { 850, 124 };
 const juce::Point<int> part_1_burger { 56, 602 };
 // Items of the patch menu, down from the top of its window (no packs installed).
 constexpr int second_menu_item_y = 41;
+constexpr int init_patch_item_y = 103;
 constexpr int create_pack_item_y = 253;
 // The framework's own file chooser dialog's confirming button, from its window's corner.
 constexpr int chooser_ok_from_right = 53;

@@ -1,13 +1,18 @@
 #include "host/EditorHostSupport.h"
 #include "host/ScreenClick.h"
+#include "host/ScreenWindows.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace vlmr::test
 {
@@ -215,6 +220,55 @@ TEST_F(EditorHost, AClickInTheEditorReachesTheHost)
     ASSERT_LT(mute->getValue(), 0.5f);
     ASSERT_TRUE(click_screen(Area::part_1_mute.x, Area::part_1_mute.y));
     EXPECT_TRUE(pump_until([mute] { return mute->getValue() > 0.5f; }, 5000));
+}
+
+TEST_F(EditorHost, UndoAfterALoadFromThePatchMenuBringsTheHostParametersBack)
+{
+    auto instance = host.load();
+    ASSERT_NE(instance, nullptr);
+    EditorWindow window(*instance);
+    ASSERT_NE(window.get(), nullptr);
+    pump_messages(800);
+    // The producer's sound: a filter, a layer gain and the master gain away from the INIT patch.
+    const char* names[] = { "Cutoff", "BdyGain", "OutGain" };
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    for (const auto* name : names)
+    {
+        parameters.push_back(PluginHost::parameter_named(*instance, name));
+        ASSERT_NE(parameters.back(), nullptr) << name;
+        parameters.back()->setValueNotifyingHost(0.8f);
+    }
+    const auto all_at = [&parameters](float value01) {
+        return std::all_of(parameters.begin(), parameters.end(),
+                           [value01](auto* parameter) { return std::abs(parameter->getValue() - value01) < 1e-4f; });
+    };
+    pump_messages(300);
+
+    // The patch menu's INIT PATCH item, its fourth, below the first separator.
+    const auto with_editor = shown_windows();
+    ASSERT_TRUE(click_screen(Area::patch_burger.x, Area::patch_burger.y));
+    std::optional<ScreenWindow> menu;
+    ASSERT_TRUE(pump_until([&] {
+        const auto now = shown_windows();
+        if (now.size() > with_editor.size())
+            menu = now.back();
+        return menu.has_value();
+    }));
+    const int x = menu->x + menu->width / 2;
+    const int y = menu->y + Area::init_patch_item_y;
+    ASSERT_TRUE(move_screen_pointer(x, y));
+    pump_messages(400);
+    ASSERT_TRUE(click_screen(x, y));
+    ASSERT_TRUE(pump_until([&] { return ! all_at(0.8f); })) << "the INIT patch did not load";
+    const auto loaded = parameters.front()->getValue();
+    pump_messages(300);
+
+    ASSERT_TRUE(click_screen(Area::undo.x, Area::undo.y));
+    EXPECT_TRUE(pump_until([&] { return all_at(0.8f); })) << "undo left the loaded values";
+    pump_messages(300);
+    ASSERT_TRUE(click_screen(Area::redo.x, Area::redo.y));
+    EXPECT_TRUE(pump_until([&] { return std::abs(parameters.front()->getValue() - loaded) < 1e-4f; }))
+        << "redo did not load the patch again";
 }
 
 TEST_F(EditorHost, ClosingTheEditorWhileTheHostPlaysAndAutomatesIsClean)

@@ -69,7 +69,8 @@ struct LoadedRig : StateRig
         state._on_load_transaction_ended.connect(receiver, [this] { signals.add("transaction ended"); });
         state._on_unmatched_param.connect(receiver,
                                           [this](juce::String id, float value) { unmatched.emplace_back(id, value); });
-        blob(); // writes the parameter values into the tree before anything is compared
+        // The tree takes parameter values on the framework's timer; this is that copy, due now.
+        host_state.copyState();
         undo.clearUndoHistory();
     }
 
