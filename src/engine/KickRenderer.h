@@ -97,9 +97,8 @@ struct RenderedKick
     RenderInputs inputs;      // as the synthesiser read them, before validation
     // The parameter values the inputs were made from, in the synthesiser's order; it fills them.
     std::vector<float> parameter_values;
-    // No estimate until a kick has been rendered at a rate.
-    juce::String pitch_note_text = PitchEstimate().note_name();
-    juce::String pitch_hz_text = PitchEstimate().hz_text();
+    juce::String pitch_note_text;
+    juce::String pitch_hz_text;
 };
 
 struct CrossfadeWeights
