@@ -14,7 +14,7 @@ packages=(
     groff xdg-utils
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 python3
-    xvfb xauth
+    xvfb xauth openbox
 )
 
 missing=()

@@ -9,6 +9,8 @@
 #include "uikit/Resources.h"
 #include "widgets/WidgetMakers.h"
 
+#include <cmath>
+
 namespace vlmr
 {
 namespace
@@ -87,10 +89,15 @@ void PluginUi::register_widget(const juce::String& widget_id, juce::Component* w
     kit.add(widget_id, widget, owned);
 }
 
+juce::Rectangle<int> PluginUi::user_area_around(juce::Rectangle<int> screen_area)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(screen_area);
+    return display != nullptr ? display->userArea : fallback_user_area;
+}
+
 void PluginUi::set_size_limits()
 {
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
-    const auto user_area = display != nullptr ? display->userArea : fallback_user_area;
+    const auto user_area = user_area_around(getScreenBounds());
     setResizeLimits(min_width, min_height, std::max(min_width, user_area.getWidth()),
                     std::max(min_height, user_area.getHeight() - window_frame_allowance));
     auto* limits = getConstrainer();
@@ -100,7 +107,12 @@ void PluginUi::set_size_limits()
 
 void PluginUi::apply_initial_size()
 {
-    setResizable(true, true);
+    setResizable(true, false);
+    if (grip.getParentComponent() == nullptr)
+    {
+        addAndMakeVisible(grip);
+        grip.setAlwaysOnTop(true);
+    }
     initial_size_applied = false;
     const int remembered_height = surface.editor_height();
     set_size_limits();
@@ -140,11 +152,20 @@ void PluginUi::resized()
         {
             master->setBounds(content);
             master->update_layout();
+            place_grip(content, master->corner_size);
         }
         surface.set_editor_height(content.getHeight());
     }
     if (initial_size_applied)
         remember_scale(content.getHeight());
+}
+
+// Over the grip the root layout draws in its own corner.
+void PluginUi::place_grip(juce::Rectangle<int> content, float corner_size)
+{
+    const int side =
+        ResizeGrip::side_for(static_cast<int>(std::ceil(static_cast<float>(content.getWidth()) * corner_size)));
+    grip.setBounds(content.getRight() - side, content.getBottom() - side, side, side);
 }
 
 void PluginUi::remember_scale(int content_height)

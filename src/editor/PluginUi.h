@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ResizeGrip.h"
 #include "engine/EngineSurface.h"
 #include "foundation/Logging.h"
 #include "uikit/LayoutReader.h"
@@ -56,6 +57,11 @@ public:
     // may set any size all the same; the rest is left in the panel colour.
     juce::Rectangle<int> get_content_bounds() const;
 
+    // The user area of the display that holds the screen area, or a 1920 x 1080 screen's when no
+    // display does.
+    static juce::Rectangle<int> user_area_around(juce::Rectangle<int> screen_area);
+    const ResizeGrip& get_grip() const noexcept { return grip; }
+
     void paint(juce::Graphics& g) override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -78,6 +84,7 @@ public:
 private:
     void poll() override;
     void set_size_limits();
+    void place_grip(juce::Rectangle<int> content, float corner_size);
     void remember_scale(int content_height);
     // The editor's colours are read before anything that resolves one, the look-and-feel first.
     static SharedLookAndFeel::Handle read_colours_and_share_look();
@@ -92,6 +99,9 @@ private:
     EngineSurface& surface;
     VlmrUndoManager* const undo_manager;
     bool initial_size_applied = false;
+    // The one resize handle: the framework's corner would sit in the editor's corner, away from
+    // the layout's drawn grip whenever a host frame letterboxes the layout.
+    ResizeGrip grip { *this };
 
     JUCE_DECLARE_NON_COPYABLE(PluginUi)
 };

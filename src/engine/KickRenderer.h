@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PitchEstimator.h"
 #include "engine/SamplePlayback.h"
 #include "modulation/CurveEvaluator.h"
 
@@ -167,8 +168,9 @@ private:
 
     std::atomic<bool> rendering { false };
     int render_id = -1;
-    juce::String pitch_note_text;
-    juce::String pitch_hz_text;
+    // No estimate until a kick has been rendered at a rate.
+    juce::String pitch_note_text = PitchEstimate().note_name();
+    juce::String pitch_hz_text = PitchEstimate().hz_text();
 };
 
 // Renders the kick's samples with the renderer's signal chain; the fast form

@@ -1,5 +1,6 @@
 #include "engine/VoskSynth.h"
 
+#include "engine/PitchEstimator.h"
 #include "engine/VoskFadeConverter.h"
 #include "engine/VoskVoice.h"
 #include "engine/WaveState.h"
@@ -288,13 +289,14 @@ bool VoskSynth::same_values(const std::vector<float>& rendered, const std::vecto
 juce::String VoskSynth::get_pitch_note_text() const
 {
     const auto latest = kick_slot.get_latest();
-    return latest != nullptr ? latest->pitch_note_text : juce::String();
+    // Before the first render there is no estimate, and the texts say so as a failed one does.
+    return latest != nullptr ? latest->pitch_note_text : PitchEstimate().note_name();
 }
 
 juce::String VoskSynth::get_pitch_hz_text() const
 {
     const auto latest = kick_slot.get_latest();
-    return latest != nullptr ? latest->pitch_hz_text : juce::String();
+    return latest != nullptr ? latest->pitch_hz_text : PitchEstimate().hz_text();
 }
 
 std::shared_ptr<PluginParam> VoskSynth::handle(int which) const

@@ -31,9 +31,9 @@ void PollTicker::Client::stop_polling()
 void PollTicker::Client::tick()
 {
     elapsed_units += units_per_tick;
-    if (elapsed_units < period_units)
+    if (elapsed_units + units_per_tick <= period_units)
         return;
-    elapsed_units -= period_units;
+    elapsed_units = 0;
     poll();
 }
 

@@ -10,8 +10,9 @@ namespace vlmr
 // tooltip line and the root layout all poll on its ticks. Each timer of its own would wake the
 // message thread at a phase of its own, and an idle editor would cost a host a hundred and more
 // wake-ups a second; together they cost thirty, the rate at which sliders and meters follow host
-// automation and the output level. A client with a longer period polls on the ticks that keep
-// that period on average. Message thread only.
+// automation and the output level. A client with a longer period polls on the last tick before
+// its period would be overrun, so that it never sees a change later than its period asks.
+// Message thread only.
 class PollTicker : private juce::Timer
 {
 public:
@@ -28,9 +29,9 @@ public:
         virtual ~Client();
         virtual void poll() = 0;
 
-        // period_ms is one tick at the least. A longer period polls on the tick on which it has
-        // elapsed since the last poll: 100 ms on every third tick, 50 ms on two ticks of three.
-        // Polling already, the period stays as it was.
+        // period_ms is one tick at the least. A longer period is the most that may pass between
+        // two polls: 100 ms polls on every third tick, 50 ms on every tick, as two ticks would
+        // be 67 ms. Polling already, the period stays as it was.
         void start_polling(int period_ms = interval_ms);
         void stop_polling();
         bool is_polling() const noexcept { return ticker != nullptr; }

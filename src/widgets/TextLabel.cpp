@@ -67,6 +67,7 @@ TextLabel::TextLabel(juce::String initial_text) : Layoutable(this), text(std::mo
 
 TextLabel::~TextLabel()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     // The framework label deletes its editor after this object's members, the filter among them.
     if (auto* open_editor = getCurrentTextEditor())
         open_editor->setInputFilter(nullptr, false);
@@ -180,6 +181,30 @@ juce::TextEditor* TextLabel::createEditorComponent()
         text_editor->setInputRestrictions(length_limit, allowed_chars);
     }
     return text_editor;
+}
+
+void TextLabel::editorShown(juce::TextEditor* shown)
+{
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+    juce::Label::editorShown(shown);
+}
+
+void TextLabel::editorAboutToBeHidden(juce::TextEditor* hidden)
+{
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
+    juce::Label::editorAboutToBeHidden(hidden);
+}
+
+// While the editor is open the label is modal: a click or a Tab that moves the focus on closes the
+// editor first. A component of this window that gains the focus while it is still open has it
+// from the window's return to the input focus, and the typing belongs in the editor.
+void TextLabel::globalFocusChanged(juce::Component* focused)
+{
+    auto* open_editor = getCurrentTextEditor();
+    if (open_editor == nullptr || focused == nullptr || focused == open_editor || open_editor->isParentOf(focused) ||
+        focused->getTopLevelComponent() != getTopLevelComponent())
+        return;
+    open_editor->grabKeyboardFocus();
 }
 
 void TextLabel::textEditorTextChanged(juce::TextEditor& changed_editor)

@@ -27,8 +27,11 @@ public:
 
 // The editor's text widget: draws its text scaled to its height and, when made editable,
 // edits it with an input filter and a length limit (a paste is cut to what fits). Clicks
-// count only on the drawn text, so a tall label is not a tall click target. Message thread only.
-class TextLabel : public juce::Label, public Layoutable
+// count only on the drawn text, so a tall label is not a tall click target. An open editor keeps
+// the keyboard while its window comes and goes from the input focus: a click-to-focus window
+// manager moves the focus to the host's window and back on every click, and the framework then
+// hands it to whichever component of the window had it before. Message thread only.
+class TextLabel : public juce::Label, public Layoutable, private juce::FocusChangeListener
 {
 public:
     explicit TextLabel(juce::String text);
@@ -72,6 +75,8 @@ public:
 
 protected:
     juce::TextEditor* createEditorComponent() override;
+    void editorShown(juce::TextEditor* shown) override;
+    void editorAboutToBeHidden(juce::TextEditor* hidden) override;
     void textWasEdited() override;
     void textEditorTextChanged(juce::TextEditor& editor) override;
 
@@ -81,6 +86,7 @@ protected:
 
 private:
     float font_height() const;
+    void globalFocusChanged(juce::Component* focused) override;
 
     juce::Font font;
     juce::Rectangle<float> text_area;

@@ -257,12 +257,13 @@ TEST_F(ShellTest, MessagesReachTheLogAndTheMessageLine)
     EXPECT_TRUE(posted[0].is_error);
 }
 
-// A second of the editors' clock: thirty ticks, of which the status tick takes every 50 ms.
-TEST_F(ShellTest, TicksTwentyTimesInASecondOfTheSharedClock)
+// A second of the editors' clock: thirty ticks of 33 ms, and the status tick takes each of them,
+// so that no change waits longer than 50 ms for it.
+TEST_F(ShellTest, TicksOnEveryTickOfTheSharedClock)
 {
     BareShell editor(processor);
     PollTicker::advance(PollTicker::ticks_per_second);
-    EXPECT_EQ(editor.ticks, 20);
+    EXPECT_EQ(editor.ticks, PollTicker::ticks_per_second);
 }
 } // namespace
 } // namespace vlmr

@@ -15,6 +15,7 @@
 #include "uikit/ColourRegistry.h"
 #include "uikit/Layouts.h"
 #include "uikit/OGL_Layout.h"
+#include "uikit/PollTicker.h"
 #include "uikit/Syncable.h"
 #include "widgets/ImageActionButton.h"
 #include "widgets/LabeledSlider.h"
@@ -385,7 +386,6 @@ TEST_F(VoskUiTest, AnOffAspectSizeDrawsTheLayoutUnstretchedOnThePanel)
     editor->setSize(1120, 800);
     const auto reference = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     const juce::Colour panel(ColourRegistry::shared().lookup("panel_back_clr"));
-    constexpr int corner_size = 20;
     for (auto [width, height] : { std::pair { 1700, 800 }, { 1120, 1100 } })
     {
         editor->setSize(width, height);
@@ -396,8 +396,11 @@ TEST_F(VoskUiTest, AnOffAspectSizeDrawsTheLayoutUnstretchedOnThePanel)
         const auto shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         EXPECT_EQ(shot.getPixelAt(0, 0), panel) << width;
         EXPECT_EQ(shot.getPixelAt(width - 1, 0), panel) << width;
-        // The framework's resize corner stays in the editor's own corner.
-        const juce::Rectangle<int> resize_corner { 1120 - corner_size, 800 - corner_size, corner_size, corner_size };
+        EXPECT_EQ(shot.getPixelAt(width - 1, height - 1), panel) << "a grip in the editor's own corner " << width;
+        // One grip, over the one the layout draws in its corner.
+        EXPECT_EQ(editor->resizableCorner, nullptr);
+        EXPECT_TRUE(editor->get_grip().isVisible());
+        EXPECT_EQ(editor->get_grip().getBounds().getBottomRight(), content.getBottomRight()) << width;
         // Edges may fall on other sub-pixel positions and blend a little differently.
         const auto far_apart = [](juce::Colour a, juce::Colour b) {
             constexpr int tolerance = 32;
@@ -408,7 +411,6 @@ TEST_F(VoskUiTest, AnOffAspectSizeDrawsTheLayoutUnstretchedOnThePanel)
         for (int y = 0; y < 800; ++y)
             for (int x = 0; x < 1120; ++x)
                 differing +=
-                    ! resize_corner.contains(x, y) &&
                     far_apart(reference.getPixelAt(x, y), shot.getPixelAt(content.getX() + x, content.getY() + y));
         EXPECT_EQ(differing, 0) << width;
     }
@@ -517,6 +519,10 @@ TEST_F(VoskUiTest, TheTickShowsTempoSaveStatePitchAndTheTooltipSetting)
 {
     auto editor = open();
     auto& kit = editor->get_kit();
+    // Nothing has rendered yet: the pitch is unknown.
+    PollTicker::advance(1);
+    EXPECT_EQ(kit.get_as<TextLabel>("pitch_estimate")->text, "?");
+    EXPECT_EQ(kit.get_as<TextLabel>("pitch_hz")->text, "???Hz");
     // A tempo beyond the integers shows the largest.
     for (auto [bpm, shown] :
          { std::pair { 90.5, "91" }, { 90.4, "90" }, { 95.0, "95" }, { 1e12, "2147483647" }, { 96.0, "96" } })
@@ -527,11 +533,12 @@ TEST_F(VoskUiTest, TheTickShowsTempoSaveStatePitchAndTheTooltipSetting)
     }
 
     auto& state = *processor.get_vosk_model().the_state;
+    // Within 50 ms: on the next 33 ms tick of the editors' clock.
     state.set_dirty(true);
-    editor->on_timer();
+    PollTicker::advance(1);
     EXPECT_EQ(kit.get_as<TextActionButton>("save_patch")->text_clr.name, "dialog_red");
     state.set_dirty(false);
-    editor->on_timer();
+    PollTicker::advance(1);
     EXPECT_EQ(kit.get_as<TextActionButton>("save_patch")->text_clr.name, "shade5");
 
     EXPECT_EQ(kit.get_as<TextLabel>("pitch_estimate")->text, editor->get_engine().pitch_note_text());

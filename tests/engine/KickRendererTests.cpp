@@ -185,7 +185,8 @@ TEST(KickRenderer, WithoutARateTheKickIsEmptyAndTheTextsStay)
     renderer.render(first);
     EXPECT_EQ(first.render_id, 0);
     EXPECT_TRUE(first.samples->isEmpty());
-    EXPECT_EQ(renderer.get_pitch_note_text(), "");
+    EXPECT_EQ(first.pitch_note_text, "?");
+    EXPECT_EQ(first.pitch_hz_text, "???");
 
     renderer.sample_rate = 44100.0;
     RenderedKick silent;

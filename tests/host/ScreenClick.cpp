@@ -3,6 +3,7 @@
 // Xlib's macros clash with the test framework's names, so they stay in this file.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace vlmr::test
 {
@@ -39,5 +40,27 @@ bool set_screen_button(bool down)
     XFlush(display);
     XCloseDisplay(display);
     return true;
+}
+
+bool type_screen_key(char key)
+{
+    auto* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    KeySym symbol = static_cast<KeySym>(static_cast<unsigned char>(key));
+    if (key == '\n')
+        symbol = XK_Return;
+    else if (key == ' ')
+        symbol = XK_space;
+    const auto code = XKeysymToKeycode(display, symbol);
+    const bool known = code != 0;
+    if (known)
+    {
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return known;
 }
 } // namespace vlmr::test

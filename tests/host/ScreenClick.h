@@ -10,4 +10,7 @@ bool move_screen_pointer(int x, int y);
 // Presses or releases the left button where the pointer is: a drag is a press, moves and a
 // release, with the host's message loop running between them.
 bool set_screen_button(bool down);
+// Presses and releases the keys of the text on the focused window, one after the other, as a
+// user types: lower-case letters, digits, spaces and '\n' for Return.
+bool type_screen_key(char key);
 } // namespace vlmr::test

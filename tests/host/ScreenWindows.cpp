@@ -1,6 +1,7 @@
 #include "host/ScreenWindows.h"
 
 // Xlib's macros clash with the test framework's names, so they stay in this file.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace vlmr::test
@@ -27,5 +28,31 @@ std::vector<ScreenWindow> shown_windows()
     }
     XCloseDisplay(display);
     return shown;
+}
+
+bool window_manager_runs()
+{
+    auto* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    bool runs = false;
+    if (check != None)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &left, &data) == Success)
+        {
+            runs = count == 1;
+            if (data != nullptr)
+                XFree(data);
+        }
+    }
+    XCloseDisplay(display);
+    return runs;
 }
 } // namespace vlmr::test

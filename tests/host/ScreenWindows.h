@@ -17,4 +17,6 @@ struct ScreenWindow
 // framework copy makes its menus and dialogs with a connection of its own, so the host's
 // desktop does not see them. Empty when no display can be opened.
 std::vector<ScreenWindow> shown_windows();
+// Whether a window manager runs on the screen (one that says so, as every EWMH one does).
+bool window_manager_runs();
 } // namespace vlmr::test

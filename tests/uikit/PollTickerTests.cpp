@@ -38,14 +38,15 @@ struct PeriodCase
 };
 
 // Thirty ticks a second: sliders and meters at 33 ms on every tick, the status line and the wave
-// display at 50 ms on two ticks of three, the tooltip line and the root layout at 100 ms on every
-// third.
+// display at 50 ms on every tick too (two ticks apart would be 67 ms), the tooltip line and the
+// root layout at 100 ms on every third. No client waits longer than its period.
 TEST(PollTicker, EachClientPollsOnTheTicksThatKeepItsPeriod)
 {
     const PeriodCase cases[] = {
         { PollTicker::interval_ms, 4, { 1, 2, 3, 4 } },
         { 10, 4, { 1, 2, 3, 4 } }, // shorter than a tick: every tick
-        { 50, 9, { 2, 3, 5, 6, 8, 9 } },
+        { 50, 4, { 1, 2, 3, 4 } },
+        { 67, 6, { 2, 4, 6 } },
         { 100, 9, { 3, 6, 9 } },
         { 1000, 60, { 30, 60 } },
     };
