@@ -6,7 +6,7 @@ namespace vlmr
 {
 namespace
 {
-struct DragCase
+struct GripDrag
 {
     const char* what;
     juce::Point<int> drag;
@@ -30,7 +30,7 @@ ResizeGrip::Limits limits_with_room(juce::Point<int> room)
 // From a layout of 1120 x 800 at the aspect 1.4.
 TEST(ResizeGrip, ADragSizesTheEditorAtTheAspectWithinTheRoomAndTheLimits)
 {
-    const DragCase cases[] = {
+    const GripDrag cases[] = {
         { "a small drag", { 5, 5 }, { 1920, 1080 }, 1.4f, { 1127, 805 } },
         { "the axis pulled further wins", { 140, 10 }, { 1920, 1080 }, 1.4f, { 1260, 900 } },
         { "far past a screen's corner from its top", { 2000, 2000 }, { 1920, 1080 }, 1.4f, { 1478, 1056 } },
