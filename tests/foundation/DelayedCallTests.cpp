@@ -21,7 +21,9 @@ TEST(DelayedCall, RunsOnceOnTheMessageThreadAfterItsDelayInTheOrderOfTheirTimes)
             on_message_thread = on_message_thread && juce::MessageManager::existsAndIsCurrentThread();
         };
     };
-    call_after_delay(60, record(2));
+    // The framework's timer thread counts the time it last slept against a timer started meanwhile,
+    // by up to 100 ms, so only delays further apart than that keep their order for certain.
+    call_after_delay(250, record(2));
     call_after_delay(1, record(1));
     EXPECT_TRUE(order.empty());
 
