@@ -47,7 +47,7 @@ set(BRIMVALE_LAYER_ROOT "${CMAKE_BINARY_DIR}/layers")
 # JUCE's module headers are most of what the compiler reads for any source of ours, so the
 # sources of a target are compiled a batch at a time, each batch reading those headers once.
 function(brimvale_compile_in_batches target)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
 # brimvale_add_layer(folder [lower libraries...]): the library brimvale_<folder> from every

@@ -4,10 +4,6 @@
 
 namespace vlmr
 {
-namespace
-{
-constexpr float pi = 3.1415927f;
-} // namespace
 
 ArcLayout::ArcLayout(const LayoutParams& initial_params) : LayoutContainer(initial_params)
 {
@@ -52,7 +48,7 @@ void ArcLayout::resized()
         const int cell_h = static_cast<int>(static_cast<float>(h) * scale);
         // All weights zero: every child sits at the arc's middle.
         const float t = total_weight == 0.0f ? 0.5f : (weight * 0.5f + weight_before) / total_weight;
-        const float angle = (phi1 + (phi2 - phi1) * t) * 2.0f * pi;
+        const float angle = (phi1 + (phi2 - phi1) * t) * 2.0f * juce::MathConstants<float>::pi;
         const int x = static_cast<int>(centre_x + radius * std::sin(angle) - static_cast<float>(cell_w) * 0.5f);
         const int y = static_cast<int>(centre_y - radius * std::cos(angle) - static_cast<float>(cell_h) * 0.5f);
         if (child != nullptr)

@@ -211,7 +211,7 @@ long count_alive(const std::vector<std::weak_ptr<const RenderedKick>>& kicks)
 }
 
 // The lowest plausible rate keeps each render short.
-constexpr double quick_rate = 8000.0;
+constexpr double bounce_rate = 8000.0;
 const int automated_notes = under_sanitizer ? 40 : 300;
 
 // A host that exports on its own thread may keep its message thread waiting until the export ends,
@@ -219,7 +219,7 @@ const int automated_notes = under_sanitizer ? 40 : 300;
 // earlier notes itself, or every automated note would keep its kick to the end.
 TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
 {
-    InstanceRig rig(quick_rate);
+    InstanceRig rig(bounce_rate);
     rig.processor->setNonRealtime(true);
     const int renders_before = synth_of(rig).get_render_id();
     const auto kicks = bounce_automated_notes(rig, automated_notes, nullptr);
@@ -234,7 +234,7 @@ TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
 // the editor does: the processing thread frees only what nobody else holds any more.
 TEST(Bounce, ABounceFreesItsKicksBesideAnEditorThatHoldsThemAndThePoolsSweep)
 {
-    InstanceRig rig(quick_rate);
+    InstanceRig rig(bounce_rate);
     rig.processor->setNonRealtime(true);
     const ReleasePool::Handle pool;
     std::shared_ptr<const RenderedKick> shown;

@@ -24,8 +24,6 @@ namespace
 {
 using test::count_in_log;
 
-constexpr double pi = 3.14159265358979323846;
-
 using test::sine_mp3;
 
 using Channels = std::vector<std::vector<float>>;
@@ -34,7 +32,8 @@ std::vector<float> sine(int count, float peak, double cycles_per_sample = 0.01)
 {
     std::vector<float> samples(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        samples[static_cast<size_t>(i)] = peak * static_cast<float>(std::sin(2.0 * pi * cycles_per_sample * i));
+        samples[static_cast<size_t>(i)] =
+            peak * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * cycles_per_sample * i));
     return samples;
 }
 

@@ -4,6 +4,7 @@
 #include "state/PatchFile.h"
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
+#include "support/LogLines.h"
 #include "support/MessagePump.h"
 #include "support/Sanitizers.h"
 
@@ -18,11 +19,6 @@ namespace vlmr::test
 {
 namespace
 {
-
-juce::String error_line(const juce::String& text)
-{
-    return "ERROR - " + text + error_line_suffix();
-}
 
 // A fresh folder for one test's patches, removed afterwards.
 struct PatchFolder

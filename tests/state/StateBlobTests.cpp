@@ -4,6 +4,7 @@
 #include "foundation/XmlPrescan.h"
 #include "state/StateBlob.h"
 #include "support/HostileInputs.h"
+#include "support/LogLines.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,6 @@ juce::uint32 length_field(const juce::MemoryBlock& blob)
 juce::String blob_text(const juce::MemoryBlock& blob)
 {
     return juce::String::fromUTF8(static_cast<const char*>(blob.getData()) + 8, static_cast<int>(length_field(blob)));
-}
-
-juce::String error_line(const juce::String& text)
-{
-    return "ERROR - " + text + error_line_suffix();
 }
 
 const juce::String parts_xml =

@@ -14,6 +14,12 @@ inline int count_of(const juce::String& part, const juce::String& text)
     return count;
 }
 
+// An error line's message as the log writes it, after its stamp and tag.
+inline juce::String error_line(const juce::String& text)
+{
+    return "ERROR - " + text + error_line_suffix();
+}
+
 // The whole log file as it is now, earlier runs' lines included.
 inline juce::String log_text()
 {
