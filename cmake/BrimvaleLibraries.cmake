@@ -44,8 +44,10 @@ set_target_properties(brimvale_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 set(BRIMVALE_LAYER_ROOT "${CMAKE_BINARY_DIR}/layers")
 
-# JUCE's module headers are most of what the compiler reads for any source of ours, so the
-# sources of a target are compiled a batch at a time, each batch reading those headers once.
+# JUCE's module headers are most of what the compiler reads for any source of ours (some six
+# seconds of every compile), so the sources of a target are compiled as one batch that reads
+# those headers once. Names private to a source (anonymous namespaces) therefore share one scope
+# with the rest of their target's sources and must differ from theirs.
 function(brimvale_compile_in_batches target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
