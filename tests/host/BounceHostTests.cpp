@@ -1,3 +1,4 @@
+#include "host/HostAudio.h"
 #include "host/PluginHost.h"
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
@@ -16,7 +17,6 @@ namespace
 {
 
 constexpr double rate = 48000.0;
-constexpr int block = 256;
 constexpr int note_spacing = 12000; // a quarter of a second: each kick sounds until the next chokes it
 constexpr int choke_samples = 50;   // the note before fades out within these under the next
 constexpr const char* automated = "BdyPitch";
@@ -93,7 +93,7 @@ juce::AudioBuffer<float> bounce(juce::AudioPluginInstance& instance, Delivery de
     size_t next_point = 0;
     for (int start = 0; start < song_length;)
     {
-        int n = juce::jmin(block, song_length - start);
+        int n = juce::jmin(host_block, song_length - start);
         if (delivery == Delivery::blocks_cut_at_steps)
         {
             if (next_point < points.size() && points[next_point].at == start)
@@ -170,7 +170,7 @@ bool same_samples(const juce::AudioBuffer<float>& a, int a_start, const juce::Au
 
 std::unique_ptr<juce::AudioPluginInstance> load_bouncing(PluginHost& host, PlayingTransport& transport)
 {
-    auto instance = host.load(rate, block);
+    auto instance = host.load(rate, host_block);
     if (instance != nullptr)
     {
         instance->setPlayHead(&transport);
@@ -193,7 +193,7 @@ juce::MidiBuffer one_note()
 std::vector<juce::AudioBuffer<float>> real_time_notes(PluginHost& host)
 {
     std::vector<juce::AudioBuffer<float>> references;
-    auto instance = host.load(rate, block);
+    auto instance = host.load(rate, host_block);
     if (instance == nullptr)
         return references;
     auto* parameter = PluginHost::parameter_named(*instance, automated);
@@ -201,7 +201,7 @@ std::vector<juce::AudioBuffer<float>> real_time_notes(PluginHost& host)
         return references;
     auto play = [&] {
         instance->reset();
-        return PluginHost::play(*instance, note_spacing, one_note(), block);
+        return PluginHost::play(*instance, note_spacing, one_note(), host_block);
     };
     pump_messages(300);
     auto before = play();

@@ -17,7 +17,7 @@ struct ExpectedParameter
 };
 
 // In ascending code-point order of the ids, clip_on first, wd_zoom last.
-const ExpectedParameter expected[] = {
+const ExpectedParameter expected_parameters[] = {
     { "Clip", 1.0f, "1", false },          // clip_on
     { "Cutoff", 1.0f, "1", true },         // crv_cutoff
     { "Vosk", 0.0f, "0", true },           // crv_dirt
@@ -76,10 +76,10 @@ TEST(HostParameters, HostSeesTheThirtySixParametersInIdOrderWithNamesDefaultsAnd
     EXPECT_EQ(instance->getParameters().getLast(), instance->getBypassParameter());
 
     const auto params = product_parameters(*instance);
-    ASSERT_EQ(params.size(), std::size(expected));
+    ASSERT_EQ(params.size(), std::size(expected_parameters));
     for (size_t i = 0; i < params.size(); ++i)
     {
-        const auto& e = expected[i];
+        const auto& e = expected_parameters[i];
         auto* p = params[i];
         SCOPED_TRACE(e.host_name);
         EXPECT_EQ(p->getName(128), e.host_name) << "position " << i;
@@ -97,7 +97,7 @@ TEST(HostParameters, HostTextsConvertBothWays)
     auto instance = host.load();
     ASSERT_NE(instance, nullptr);
     const auto params = product_parameters(*instance);
-    ASSERT_EQ(params.size(), std::size(expected));
+    ASSERT_EQ(params.size(), std::size(expected_parameters));
 
     auto* trs_gain = params[16];
     ASSERT_EQ(trs_gain->getName(128), "TrsGain");

@@ -2,6 +2,7 @@
 // thread (on Linux the plug-in runs one of its own), while other threads keep every core busy:
 // changes and state loads must reach the sound whatever order the threads run in.
 
+#include "host/HostAudio.h"
 #include "host/HostState.h"
 #include "host/PluginHost.h"
 #include "support/FactoryPatchesEnvironment.h"
@@ -21,9 +22,8 @@ namespace vlmr::test
 namespace
 {
 
-constexpr int block = 256;
 // Ten of the plug-in's 50 ms render ticks.
-constexpr int settle_ms = 500;
+constexpr int ten_ticks_ms = 500;
 constexpr int kick_samples = 12000;
 
 // Keeps every core busy for its lifetime, so the plug-in's message thread, the host's threads
@@ -67,19 +67,6 @@ void on_host_thread(const std::function<void()>& call)
     host.join();
 }
 
-juce::MidiBuffer note(int position)
-{
-    juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(127)), position);
-    midi.addEvent(juce::MidiMessage::noteOff(1, 60), position + 1000);
-    return midi;
-}
-
-juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length, const juce::MidiBuffer& midi = {})
-{
-    return PluginHost::play(instance, length, midi, block);
-}
-
 // One note on a quiet instance; the instance is reset afterwards.
 juce::AudioBuffer<float> play_note(juce::AudioPluginInstance& instance, int length = kick_samples)
 {
@@ -103,11 +90,6 @@ juce::AudioBuffer<float> note_once_rendered(juce::AudioPluginInstance& instance,
         out = play_note(instance);
     }
     return out;
-}
-
-float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
-{
-    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
 }
 
 float max_difference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -141,7 +123,7 @@ void set_switches(juce::AudioPluginInstance& instance, const std::vector<std::pa
                 parameter->setValueNotifyingHost(value);
         PluginHost::process(instance, 1);
     });
-    pump_messages(settle_ms);
+    pump_messages(ten_ticks_ms);
 }
 
 const char* const switch_names[] { "Mute Trs", "Mute Bdy", "Mute Tail", "Solo Trs", "Solo Bdy", "Solo Tail" };
@@ -162,7 +144,7 @@ TEST(HostThreads, MuteAndSoloFromAHostThreadReachTheNextNote)
     PluginHost host;
     auto reference = host.load();
     ASSERT_NE(reference, nullptr);
-    pump_messages(settle_ms);
+    pump_messages(ten_ticks_ms);
     const auto whole = play_note(*reference);
     ASSERT_GT(peak(whole, 0, kick_samples), 0.01f);
     // BODY alone, by a state whose stored switches mute the other two.
@@ -208,7 +190,7 @@ TEST(HostThreads, AStateWithoutAMainAdsrLoadedFromAHostThreadPlaysOneSubBlock)
     PluginHost host;
     auto instance = host.load();
     ASSERT_NE(instance, nullptr);
-    pump_messages(settle_ms);
+    pump_messages(ten_ticks_ms);
     juce::MemoryBlock with_adsr;
     instance->getStateInformation(with_adsr);
     const auto without_adsr = edit_plugin_state(with_adsr, [](juce::XmlElement& state) {
@@ -229,8 +211,9 @@ TEST(HostThreads, AStateWithoutAMainAdsrLoadedFromAHostThreadPlaysOneSubBlock)
         for (int n = 0; n < 3; ++n)
         {
             const auto out = play(*instance, 2048, note(0));
-            EXPECT_GT(peak(out, 0, block), 0.001f) << where << " note " << n;
-            EXPECT_EQ(peak(out, block, 2048 - block), 0.0f) << where << " note " << n << ": one sub-block only";
+            EXPECT_GT(peak(out, 0, host_block), 0.001f) << where << " note " << n;
+            EXPECT_EQ(peak(out, host_block, 2048 - host_block), 0.0f)
+                << where << " note " << n << ": one sub-block only";
         }
         load_state(*instance, with_adsr);
     }

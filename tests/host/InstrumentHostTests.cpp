@@ -1,3 +1,4 @@
+#include "host/HostAudio.h"
 #include "host/PluginHost.h"
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
@@ -13,39 +14,13 @@ namespace vlmr::test
 namespace
 {
 
-constexpr int block = 256;
 // The plug-in renders its kick on its message thread within one 50 ms tick of a change.
 constexpr int render_settle_ms = 300;
-
-juce::MidiBuffer note_on(int position, int note = 60, int velocity = 127)
-{
-    juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, note, static_cast<juce::uint8>(velocity)), position);
-    return midi;
-}
-
-juce::MidiBuffer note(int position, int velocity = 127)
-{
-    auto midi = note_on(position, 60, velocity);
-    midi.addEvent(juce::MidiMessage::noteOff(1, 60), position + 1000);
-    return midi;
-}
-
-juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int length, const juce::MidiBuffer& midi = {},
-                              int block_size = block)
-{
-    return PluginHost::play(instance, length, midi, block_size);
-}
-
-float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
-{
-    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
-}
 
 // An instance is ready once its first kick is rendered on its own message thread, which a busy
 // machine may take longer to reach than the usual tick: a probe note is played until it sounds
 // (ten seconds at the most), then the instance is reset to silence.
-std::unique_ptr<juce::AudioPluginInstance> load_ready(PluginHost& host, int max_block = block)
+std::unique_ptr<juce::AudioPluginInstance> load_ready(PluginHost& host, int max_block = host_block)
 {
     constexpr juce::uint32 patience_ms = 10000;
     auto instance = host.load(48000.0, max_block);
@@ -53,7 +28,8 @@ std::unique_ptr<juce::AudioPluginInstance> load_ready(PluginHost& host, int max_
         return instance;
     pump_messages(render_settle_ms);
     const auto deadline = juce::Time::getMillisecondCounter() + patience_ms;
-    while (peak(play(*instance, block, note(0)), 0, block) == 0.0f && juce::Time::getMillisecondCounter() < deadline)
+    while (peak(play(*instance, host_block, note(0)), 0, host_block) == 0.0f &&
+           juce::Time::getMillisecondCounter() < deadline)
         pump_messages(50);
     instance->reset();
     return instance;
@@ -139,7 +115,7 @@ TEST(InstrumentHost, AStateSavedByTheHostRestoresParametersPartsAndSound)
 
     const auto backup = installed_init_patch().getSiblingFile("INIT.away");
     ASSERT_TRUE(installed_init_patch().moveFileTo(backup));
-    auto restored = host.load(48000.0, block); // without its INIT patch it never sounds
+    auto restored = host.load(48000.0, host_block); // without its INIT patch it never sounds
     pump_messages(render_settle_ms);
     ASSERT_TRUE(backup.moveFileTo(installed_init_patch()));
     ASSERT_NE(restored, nullptr);
@@ -245,13 +221,13 @@ TEST(InstrumentHost, BypassSilencesTheBlockTheHostHandsIn)
     bypass->setValueNotifyingHost(1.0f);
     PluginHost::process(*instance, 1);
 
-    juce::AudioBuffer<float> buffer(2, block);
+    juce::AudioBuffer<float> buffer(2, host_block);
     for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < block; ++i)
+        for (int i = 0; i < host_block; ++i)
             buffer.setSample(channel, i, 0.5f);
     auto midi = note_on(0);
     instance->processBlock(buffer, midi);
-    EXPECT_EQ(buffer.getMagnitude(0, block), 0.0f);
+    EXPECT_EQ(buffer.getMagnitude(0, host_block), 0.0f);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace vlmr::test
 namespace
 {
 // Longer than a load's settling, after which late reactions would show.
-constexpr int settle_ms = 800;
+constexpr int session_settle_ms = 800;
 
 class SessionModified : public EditorHostTest
 {
@@ -27,7 +27,7 @@ protected:
         instance = host.load();
         ASSERT_NE(instance, nullptr);
         instance->addListener(&listener);
-        pump_messages(settle_ms);
+        pump_messages(session_settle_ms);
     }
     void TearDown() override
     {
@@ -39,7 +39,7 @@ protected:
     {
         listener.modified = 0;
         action();
-        pump_messages(settle_ms);
+        pump_messages(session_settle_ms);
         return listener.modified.load();
     }
 
