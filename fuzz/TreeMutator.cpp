@@ -130,7 +130,9 @@ private:
         return count;
     }
 
-    // The bytes of the tree's texts and blocks, roughly as its XML would hold them.
+    // The bytes of the tree's texts and blocks, roughly as its XML would hold them. Every edit
+    // asks this of the whole tree, so a text's size comes from its UTF-8 buffer in one strlen:
+    // decoding it character by character through the coverage hooks took most of a run's time.
     static std::size_t count_bytes(const juce::ValueTree& node)
     {
         std::size_t bytes = 0;
@@ -140,7 +142,7 @@ private:
             if (const auto* block = value.getBinaryData())
                 bytes += block->getSize();
             else if (value.isString())
-                bytes += value.toString().getNumBytesAsUTF8();
+                bytes += value.toString().getCharPointer().sizeInBytes() - 1;
         }
         for (const auto& child : node)
             bytes += count_bytes(child);

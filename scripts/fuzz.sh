@@ -46,9 +46,12 @@ run_target() {
     # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
     # The length cap lets inputs grow to the hostile seeds' size (deep nesting, long names) and
     # beyond; the time limit turns an input that makes a reader hang into a finding (a text of a
-    # few MiB takes some seconds under the sanitizers, which is no finding).
+    # few MiB takes some seconds under the sanitizers, which is no finding). libFuzzer would also
+    # write every input slower than 10 s into the findings, so slow inputs are reported only at
+    # the time limit: on a loaded machine a big tree's load passes 10 s without hanging.
+    local timeout="${FUZZ_TIMEOUT:-60}"
     "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=3072 -print_final_stats=1 \
-        -max_len="${FUZZ_MAX_LEN:-2097152}" -timeout="${FUZZ_TIMEOUT:-60}" \
+        -max_len="${FUZZ_MAX_LEN:-2097152}" -timeout="$timeout" -report_slow_units="$timeout" \
         -artifact_prefix="$findings/" -seed="${FUZZ_SEED:-0}" ${FUZZ_FLAGS:-} "$corpus" "$seeds/$target" \
         >"$log" 2>&1 || status=$?
     # In fork mode the run goes on past a crash and exits 0; its findings tell.
