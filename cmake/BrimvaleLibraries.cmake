@@ -46,10 +46,15 @@ set(BRIMVALE_LAYER_ROOT "${CMAKE_BINARY_DIR}/layers")
 
 # JUCE's module headers are most of what the compiler reads for any source of ours (some six
 # seconds of every compile), so the sources of a target are compiled as one batch that reads
-# those headers once. Names private to a source (anonymous namespaces) therefore share one scope
-# with the rest of their target's sources and must differ from theirs.
+# those headers once. A batch shares one scope between its sources, so a source's private names
+# live in a namespace named after the file (see the README's "Code private to a file").
+# -DBRIMVALE_BATCHES=OFF compiles every source on its own, as the thread-sanitizer tree of the
+# test command does, so that a source that leans on an include of an earlier one in its batch fails.
+option(BRIMVALE_BATCHES "Compile each target's sources as one batch" ON)
 function(brimvale_compile_in_batches target)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    if(BRIMVALE_BATCHES)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    endif()
 endfunction()
 
 # brimvale_add_layer(folder [lower libraries...]): the library brimvale_<folder> from every
