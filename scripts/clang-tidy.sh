@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy 14 with the checks of .clang-tidy over the project's own sources, with the
-# compile commands of a clang build tree (build-tsan by default, which scripts/test-sanitizers.sh
+# compile commands of a clang build tree (build-asan by default, which scripts/test-sanitizers.sh
 # configures and builds, generated headers included). Any finding fails the run.
 #
 #   scripts/clang-tidy.sh [clang build tree] [source folder ...]   (src by default)
@@ -11,7 +11,7 @@
 # files, so .clang-tidy's HeaderFilterRegex names them, and a finding names the source and line.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-tsan}"
+build="${1:-$root/build-asan}"
 shift || true
 folders=("$@")
 [ ${#folders[@]} -eq 0 ] && folders=(src)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the library and the unit tests twice more with clang, once with AddressSanitizer +
-# UndefinedBehaviorSanitizer (build-asan/) and once with ThreadSanitizer (build-tsan/), and
-# runs every unit test in each. The address build carries libFuzzer's coverage as well, so
+# UndefinedBehaviorSanitizer (build-asan/) and once with ThreadSanitizer (build-tsan/, every
+# source compiled on its own rather than in its target's batch), and runs every unit test in each. The address build carries libFuzzer's coverage as well, so
 # that scripts/fuzz.sh links its targets in the same tree instead of compiling everything a
 # fourth time. Any report fails the run: the sanitizers stop at the first
 # one, leaks included. The suppression files in tests/sanitizers/ list findings in third-party
@@ -42,11 +42,13 @@ tree() {
 build_tree() {
     local kind="$1" build extra targets
     build="$(tree "$kind")"
+    # The thread tree compiles every source on its own, not in its target's batch, so that a
+    # source that compiles only thanks to an earlier source's includes fails the run here.
     if [ "$kind" = address ]; then
         extra=(-DBRIMVALE_FUZZ=ON)
         targets=(brimvale_unit_tests brimvale_fuzz_targets)
     else
-        extra=()
+        extra=(-DBRIMVALE_BATCHES=OFF)
         targets=(brimvale_unit_tests)
     fi
     echo "== $kind sanitizer build in $build"

@@ -26,8 +26,9 @@ wait "$asan_build" || true
 
 # The unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer and under
 # ThreadSanitizer (clang, with the extra warnings clang gives as errors), then clang-tidy over
-# our sources with the thread-sanitizer tree's compile commands, then every fuzz target for a
+# our sources with the address-sanitizer tree's compile commands (its batches read JUCE's headers
+# once for several sources), then every fuzz target for a
 # minute (FUZZ_SECONDS to change it), with a fixed seed so that a failure can be repeated.
 "$root/scripts/test-sanitizers.sh"
-"$root/scripts/clang-tidy.sh" "$root/build-tsan"
+"$root/scripts/clang-tidy.sh" "$root/build-asan"
 FUZZ_SEED="${FUZZ_SEED:-1}" "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
