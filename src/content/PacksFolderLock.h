@@ -15,9 +15,9 @@ namespace vlmr
 // it. Where the file system has no such locks (some network ones) a lock counts as free.
 //
 // An install takes the install lock, then the folder lock; a listing takes the folder lock alone
-// and never waits for it. Only installs ever wait, and only for the folder lock, whose holder (a
-// listing, or an install that holds the install lock and so never waits on this one) needs no
-// lock that the waiting install holds: no order of installs and listings waits in a circle.
+// and never waits for it. Only an install ever waits, for the folder lock while it holds the
+// install lock, so that the folder lock's holder then is no install but a listing, which waits for
+// nothing: no order of installs and listings waits in a circle.
 
 // On the packs folder itself: one process at a time changes it, installing or settling what an
 // interrupted install left. Not copyable; any thread.
