@@ -9,6 +9,7 @@
 #include "foundation/LogFile.h"
 #include "foundation/ProductInfo.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -272,9 +273,10 @@ juce::String unpack_all(juce::ZipFile& archive, const std::vector<PlannedEntry>&
 }
 } // namespace
 
-PackInstaller::PackInstaller(juce::File folder, PackFolderOps& folder_ops)
+PackInstaller::PackInstaller(juce::File folder, PackFolderOps& folder_ops, std::chrono::milliseconds wait)
     : packs_folder(std::move(folder)),
-      ops(folder_ops)
+      ops(folder_ops),
+      listing_wait(wait)
 {}
 
 juce::String PackInstaller::check_target(const juce::File& target, const juce::String& path) const
@@ -295,12 +297,18 @@ juce::String PackInstaller::install(const juce::File& zip) const
     return error;
 }
 
-juce::String PackInstaller::claim_packs_folder(std::optional<PacksFolderLock>& lock, const juce::String& path) const
+juce::String PackInstaller::claim_packs_folder(Claim& claim, const juce::String& path) const
 {
     if (packs_folder.createDirectory().failed())
         return "The pack " + quoted(path) + " could not be installed: Can't create " + packs_folder.getFullPathName();
-    if (lock.emplace(packs_folder); lock->is_busy())
+    if (claim.install.emplace(packs_folder); claim.install->is_busy())
         return "The pack " + quoted(path) + " could not be installed: another install is changing the packs folder.";
+    if (claim.folder.emplace(packs_folder); claim.folder->is_busy())
+    {
+        log_static_line("Install Pack: waiting for the packs folder, which a listing of the packs holds");
+        if (! claim.folder->wait_for(listing_wait))
+            return "The pack " + quoted(path) + " could not be installed: the packs folder is busy; try again later.";
+    }
     settle_interrupted_installs(packs_folder, ops);
     return {};
 }
@@ -322,8 +330,8 @@ juce::String PackInstaller::try_install(const juce::File& zip) const
 
     // The pack's place is judged once what an interrupted install left there is settled; a
     // refused pack never makes the packs folder.
-    std::optional<PacksFolderLock> lock;
-    if (packs_folder.isDirectory() && (error = claim_packs_folder(lock, path)).isNotEmpty())
+    Claim claim;
+    if (packs_folder.isDirectory() && (error = claim_packs_folder(claim, path)).isNotEmpty())
         return error;
     const auto target = folder_for(pack_name_of(zip));
     if (error = check_target(target, path); error.isNotEmpty())
@@ -331,7 +339,7 @@ juce::String PackInstaller::try_install(const juce::File& zip) const
     std::vector<PlannedEntry> plan;
     if (error = judge_entries(*archive, checked, target, zip, plan); error.isNotEmpty())
         return error;
-    if (! lock.has_value() && (error = claim_packs_folder(lock, path)).isNotEmpty())
+    if (! claim.install.has_value() && (error = claim_packs_folder(claim, path)).isNotEmpty())
         return error;
     if (error = unpack_all(*archive, plan, target, ops); error.isNotEmpty())
         return "The pack " + quoted(path) + " could not be installed: " + error;

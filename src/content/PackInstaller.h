@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <optional>
 
 namespace vlmr
@@ -21,12 +22,22 @@ namespace vlmr
 // damaged pack leaves an installed one byte for byte as it was, and an install stopped at any
 // point leaves a whole pack, old or new, at its place. What such an install left is settled by
 // the next one (and by each listing of the packs); one install at a time changes the folder,
-// across processes too. Stateless apart from the folder; any thread.
+// across processes too: a second one is refused at once, and one that finds a listing settling
+// the folder waits for it, within a bound (see PacksFolderLock). Stateless apart from the folder;
+// any thread (the editor installs on the message thread, which stands still while it waits).
 class PackInstaller
 {
 public:
-    // Every change to the packs folder goes through ops.
-    explicit PackInstaller(juce::File packs_folder, PackFolderOps& ops = PackFolderOps::real());
+    // A listing settles a leftover file by file: one of 60,000 small files (a large pack's
+    // install stopped half-way) took about 2 s on a local disk of a loaded machine, and a slow
+    // disk or a network folder takes several times that. Past the bound, something other than
+    // such a listing holds the folder, and the user is better told than kept waiting longer.
+    static constexpr std::chrono::milliseconds listing_wait_bound { 30000 };
+
+    // Every change to the packs folder goes through ops; an install waits up to listing_wait for
+    // a listing to end.
+    explicit PackInstaller(juce::File packs_folder, PackFolderOps& ops = PackFolderOps::real(),
+                           std::chrono::milliseconds listing_wait = listing_wait_bound);
 
     // The empty text on success, else the reason, ready to show; every failure is logged as a
     // process-level error line too.
@@ -36,14 +47,22 @@ public:
     juce::File folder_for(const juce::String& pack_name) const { return packs_folder.getChildFile(pack_name); }
 
 private:
-    // Makes the packs folder where it is missing, takes its lock and settles what interrupted
-    // installs left; the lock is held until the install ends.
-    juce::String claim_packs_folder(std::optional<PacksFolderLock>& lock, const juce::String& path) const;
+    // The locks an install holds until it ends, taken in this order.
+    struct Claim
+    {
+        std::optional<PacksInstallLock> install;
+        std::optional<PacksFolderLock> folder;
+    };
+
+    // Makes the packs folder where it is missing, takes its locks and settles what interrupted
+    // installs left.
+    juce::String claim_packs_folder(Claim& claim, const juce::String& path) const;
     juce::String check_target(const juce::File& target, const juce::String& path) const;
     juce::String try_install(const juce::File& zip) const;
 
     const juce::File packs_folder;
     PackFolderOps& ops;
+    const std::chrono::milliseconds listing_wait;
 };
 
 } // namespace vlmr

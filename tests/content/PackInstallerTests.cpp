@@ -5,6 +5,7 @@
 #include "content/PackInstaller.h"
 #include "content/PackList.h"
 #include "content/PacksFolderLock.h"
+#include "foundation/LogFile.h"
 #include "support/LogLines.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vlmr
@@ -721,6 +725,9 @@ TEST_F(PackInstall, WhileAnotherInstallHoldsThePacksFolderItsFoldersStayAndNoneI
     ASSERT_TRUE(running.getChildFile("Patches/A.Brimvale").create().wasOk());
     const auto zip = write_pack(test::make_zip({ { "Patches/Old.Brimvale", "new" } }));
     {
+        // Both locks, in the order an install takes them.
+        const PacksInstallLock installing(packs);
+        ASSERT_FALSE(installing.is_busy());
         const PacksFolderLock held(packs);
         ASSERT_FALSE(held.is_busy());
         const auto listed = list_installed_packs(packs);
@@ -733,6 +740,85 @@ TEST_F(PackInstall, WhileAnotherInstallHoldsThePacksFolderItsFoldersStayAndNoneI
     }
     EXPECT_EQ(install(zip), "");
     EXPECT_FALSE(running.exists());
+    EXPECT_EQ(installed("Patches/Old.Brimvale"), "new");
+}
+
+juce::String another_install(const juce::File& zip)
+{
+    return "The pack '" + zip.getFullPathName() +
+           "' could not be installed: another install is changing the packs folder.";
+}
+
+juce::String folder_busy(const juce::File& zip)
+{
+    return "The pack '" + zip.getFullPathName() +
+           "' could not be installed: the packs folder is busy; try again later.";
+}
+
+constexpr const char* waiting_line = "Install Pack: waiting for the packs folder, which a listing of the packs holds";
+
+// Whether the log gets a line containing part within a minute, ample for a sanitizer build on a
+// loaded machine.
+bool log_gets_line(const test::LogWatch& log, const juce::String& part)
+{
+    for (int tries = 0; tries < 6000 && log.lines_containing(part) == 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return log.lines_containing(part) > 0;
+}
+
+// A listing in another process settles a large leftover, holding the packs folder the while (the
+// test holds its lock as the listing does): an install started then waits for it and goes
+// through, an install started meanwhile is refused for the first one, and a further listing
+// neither waits nor settles.
+TEST_F(PackInstall, AnInstallStartedWhileAListingSettlesWaitsForItAndASecondOneIsRefused)
+{
+    install_old_pack();
+    const auto leftover = packs.getChildFile(".installing-0123");
+    ASSERT_TRUE(leftover.getChildFile("Patches/A.Brimvale").create().wasOk());
+    const auto zip = write_pack(test::make_zip({ { "Patches/Old.Brimvale", "new" } }));
+    const auto second_zip = write_pack(test::make_zip({ { "Patches/B.Brimvale", "b" } }), "Other_BrimvalePack.zip");
+    const test::LogWatch log;
+    std::future<juce::String> first;
+    {
+        const PacksFolderLock listing(packs);
+        ASSERT_FALSE(listing.is_busy());
+        first = std::async(std::launch::async, [&] { return install(zip); });
+        // Logged while it holds the install lock, before it waits: from here on it runs.
+        ASSERT_TRUE(log_gets_line(log, waiting_line));
+
+        EXPECT_EQ(install(second_zip), another_install(second_zip));
+        const auto listed = list_installed_packs(packs);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed[0].name, "Kicks");
+        EXPECT_TRUE(leftover.isDirectory());
+        EXPECT_EQ(first.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+        EXPECT_EQ(installed("Patches/Old.Brimvale"), "old");
+    }
+    EXPECT_EQ(first.get(), "");
+    EXPECT_EQ(installed("Patches/Old.Brimvale"), "new");
+    EXPECT_FALSE(leftover.exists());
+    EXPECT_EQ(install(second_zip), "");
+}
+
+// A folder held past the bound by something that is no install (the bound made short): the
+// install is refused as such, logged, changes nothing, and gives its lock up.
+TEST_F(PackInstall, AnInstallGivesUpWaitingForTheFolderWhenItsBoundPasses)
+{
+    install_old_pack();
+    const auto zip = write_pack(test::make_zip({ { "Patches/Old.Brimvale", "new" } }));
+    {
+        const PacksFolderLock held(packs);
+        const auto before = test::snapshot(root);
+        const test::LogWatch log;
+
+        EXPECT_EQ(PackInstaller(packs, PackFolderOps::real(), std::chrono::milliseconds(50)).install(zip),
+                  folder_busy(zip));
+        EXPECT_EQ(log.lines_containing(waiting_line), 1);
+        EXPECT_EQ(log.count("ERROR: " + folder_busy(zip) + error_line_suffix()), 1);
+        EXPECT_EQ(test::snapshot(root), before);
+        EXPECT_FALSE(PacksInstallLock(packs).is_busy());
+    }
+    EXPECT_EQ(install(zip), "");
     EXPECT_EQ(installed("Patches/Old.Brimvale"), "new");
 }
 
