@@ -11,7 +11,10 @@ namespace vlmr
 namespace
 {
 // The editors' instance keeps its log and settings in a temporary folder, not in the user's home.
-VoskProcessor& shared_instance()
+// Each benchmark makes its own and drops it while the framework still runs: left to the static
+// destructors, it would outlive the framework, and its destructor's message-thread lock, finding
+// no message manager, would spin for ever instead of letting the process exit.
+std::unique_ptr<VoskProcessor> make_instance()
 {
     static const auto folder = [] {
         auto made = juce::File::createTempFile("brimvale-editor-bench");
@@ -20,18 +23,17 @@ VoskProcessor& shared_instance()
         setenv("XDG_DATA_HOME", made.getChildFile("data").getFullPathName().toRawUTF8(), 1);
         return made;
     }();
-    static VoskProcessor processor;
-    return processor;
+    return std::make_unique<VoskProcessor>();
 }
 
 // From the constructor to an editor whose kit is built, sized, bound and wired, as
 // the host sees it when it asks for the editor; closing it is not timed.
 void BM_EditorOpen(benchmark::State& state)
 {
-    auto& processor = shared_instance();
+    const auto processor = make_instance();
     for (auto _ : state)
     {
-        auto editor = std::make_unique<VoskUi>(EngineSurface(processor));
+        auto editor = std::make_unique<VoskUi>(EngineSurface(*processor));
         benchmark::DoNotOptimize(editor.get());
         state.PauseTiming();
         editor.reset();
@@ -43,8 +45,8 @@ BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond);
 // One full software paint of the whole editor at its first size.
 void BM_EditorFullPaint(benchmark::State& state)
 {
-    auto& processor = shared_instance();
-    VoskUi editor { EngineSurface(processor) };
+    const auto processor = make_instance();
+    VoskUi editor { EngineSurface(*processor) };
     juce::Image canvas(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     for (auto _ : state)
     {

@@ -15,6 +15,27 @@ namespace
 constexpr size_t write_buffer_bytes = 16384;
 } // namespace
 
+namespace patch_file_cpp
+{
+// A size in millions of bytes is exact to the byte at six decimals.
+constexpr int byte_decimals = 6;
+
+juce::String megabytes(juce::int64 bytes, int decimals)
+{
+    return juce::String(static_cast<double>(bytes) / 1.0e6, decimals);
+}
+
+// One decimal, as file managers show sizes, unless that shows two different sizes alike: then as
+// many more as it takes to tell them apart.
+int decimals_telling_apart(juce::int64 bytes, juce::int64 other)
+{
+    int decimals = 1;
+    while (bytes != other && decimals < byte_decimals && megabytes(bytes, decimals) == megabytes(other, decimals))
+        ++decimals;
+    return decimals;
+}
+} // namespace patch_file_cpp
+
 juce::String patch_name_from_path(const juce::String& full_path)
 {
     const int separator = full_path.lastIndexOfChar(juce::File::getSeparatorChar());
@@ -44,8 +65,10 @@ PatchFit patch_fit(const juce::MemoryBlock& blob)
 
 juce::String oversize_reason(juce::int64 bytes)
 {
-    const auto megabytes = [](juce::int64 count) { return juce::String(static_cast<double>(count) / 1.0e6, 1); };
-    return megabytes(bytes) + " MB, a patch file holds at most " + megabytes(max_patch_file_bytes) + " MB";
+    using patch_file_cpp::megabytes;
+    const auto decimals = patch_file_cpp::decimals_telling_apart(bytes, max_patch_file_bytes);
+    return megabytes(bytes, decimals) + " MB, a patch file holds at most " + megabytes(max_patch_file_bytes, decimals) +
+           " MB";
 }
 
 bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)

@@ -39,7 +39,9 @@ enum class PatchFit
 PatchFit patch_fit(const juce::MemoryBlock& blob);
 
 // Why a patch of this size is refused, in millions of bytes as file managers show sizes:
-// "80.1 MB, a patch file holds at most 75.5 MB".
+// "80.1 MB, a patch file holds at most 75.5 MB". Where one decimal would show a different size as
+// the limit, both figures take as many decimals as it takes, down to the byte:
+// "75.497473 MB, a patch file holds at most 75.497472 MB".
 juce::String oversize_reason(juce::int64 bytes);
 
 // The whole file. False for a missing file, a folder, a FIFO or device, a file larger than max_patch_file_bytes,

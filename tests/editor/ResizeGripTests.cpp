@@ -38,6 +38,8 @@ TEST(ResizeGrip, ADragSizesTheEditorAtTheAspectWithinTheRoomAndTheLimits)
         { "far, with little room to the right", { 2000, 2000 }, { 1000, 1080 }, 1.4f, { 1000, 714 } },
         { "far back", { -2000, -2000 }, { 1920, 1080 }, 1.4f, { 560, 400 } },
         { "no room at all: the smallest editor", { 100, 100 }, { 10, 10 }, 1.4f, { 560, 400 } },
+        { "too little room below: the smallest editor", { 300, 300 }, { 1920, 300 }, 1.4f, { 560, 400 } },
+        { "too little room to the right, pulled in: the smallest", { -50, -50 }, { 400, 1080 }, 1.4f, { 560, 400 } },
         { "free aspect", { 300, -100 }, { 1920, 1080 }, 0.0f, { 1420, 700 } },
         { "free aspect beyond the room", { 3000, 3000 }, { 1500, 900 }, 0.0f, { 1500, 900 } },
     };

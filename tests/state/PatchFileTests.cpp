@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vlmr::test
 {
@@ -172,14 +174,14 @@ TEST(PatchFile, OversizedFilesAndFifosAreNotReadAtAll)
     EXPECT_EQ(rig.blob(), before);
     EXPECT_EQ(rig.state.loaded_patch_file, "");
 
-    // The oversized file is refused with its reason; the FIFO, which is no file, silently.
-    const auto why =
-        "patch too large (" + oversize_reason(max_patch_file_bytes + 1) + "): " + oversized.getFullPathName();
+    // The oversized file is refused with its reason, its size told apart from the limit; the FIFO,
+    // which is no file, silently.
+    const juce::String reason = "75.497473 MB, a patch file holds at most 75.497472 MB";
+    const auto why = "patch too large (" + reason + "): " + oversized.getFullPathName();
     EXPECT_EQ(rig.messages, juce::StringArray("error: Can't load - " + why));
     EXPECT_EQ(rig.log.lines_containing("ERROR - "), 1);
-    EXPECT_TRUE(rig.log.messages().contains(error_line("can't load patch file as it is too large (" +
-                                                       oversize_reason(max_patch_file_bytes + 1) +
-                                                       "): " + oversized.getFullPathName())));
+    EXPECT_TRUE(rig.log.messages().contains(
+        error_line("can't load patch file as it is too large (" + reason + "): " + oversized.getFullPathName())));
 }
 
 // Patch files as an attacker or a damaged disk hands them over: each is refused with the state
@@ -339,7 +341,8 @@ TEST(PatchFile, APatchOfTheSizeLimitSavesAndLoadsAndOneByteMoreIsRefusedWithTheR
         if (c.bytes > max_patch_file_bytes)
         {
             expect_refused_save(rig, file,
-                                oversize_reason(c.bytes) + "; its samples are too long for their sample rate");
+                                "75.497473 MB, a patch file holds at most 75.497472 MB; its samples are too long "
+                                "for their sample rate");
             EXPECT_EQ(file.loadFileAsString(), "old patch");
             EXPECT_EQ(patches.names(), juce::StringArray(name + ".Brimvale", file.getFileName()));
             continue;
@@ -450,4 +453,24 @@ TEST(PatchFile, ReplacingOverwritesALongerOldFileWhole)
 }
 
 } // namespace
+
+namespace patch_file_tests_cpp
+{
+// The limit is 75,497,472 bytes, 75.5 MB at one decimal.
+TEST(PatchFile, TheOversizeReasonShowsTheSizeApartFromTheLimitWheneverTheyDiffer)
+{
+    const std::vector<std::pair<juce::int64, juce::String>> cases {
+        { max_patch_file_bytes + 1, "75.497473 MB, a patch file holds at most 75.497472 MB" },
+        { 75'499'000, "75.499 MB, a patch file holds at most 75.497 MB" },
+        { 75'520'000, "75.52 MB, a patch file holds at most 75.50 MB" },
+        { 75'600'000, "75.6 MB, a patch file holds at most 75.5 MB" },
+        { 80'100'000, "80.1 MB, a patch file holds at most 75.5 MB" },
+        { juce::int64 { 4 } << 30, "4295.0 MB, a patch file holds at most 75.5 MB" },
+        // Never refused, but the figures stay as short as ever when they are the same.
+        { max_patch_file_bytes, "75.5 MB, a patch file holds at most 75.5 MB" },
+    };
+    for (const auto& [bytes, reason] : cases)
+        EXPECT_EQ(oversize_reason(bytes), reason) << bytes;
+}
+} // namespace patch_file_tests_cpp
 } // namespace vlmr::test
