@@ -11,7 +11,8 @@ class PluginUi;
 // It paints nothing of its own. A drag sizes the editor to the layout's aspect as far as the
 // pointer asks, within the editor's resize limits and within the user area of the display the
 // editor is on, measured from the editor's top-left corner (hosts grow their window down and to
-// the right), so the whole editor stays on the screen. Message thread only.
+// the right), so the whole editor stays on the screen where there is room for its smallest size;
+// where there is not, a drag gives it that smallest size, past the edge. Message thread only.
 class ResizeGrip : public juce::Component
 {
 public:
