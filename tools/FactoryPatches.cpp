@@ -23,7 +23,7 @@
 namespace vlmr::factory
 {
 
-namespace
+namespace factory_patches_cpp
 {
 constexpr double sample_rate = 48000.0;
 
@@ -153,10 +153,11 @@ bool write_factory_samples(const juce::File& samples_root)
     }
     return true;
 }
-} // namespace
+} // namespace factory_patches_cpp
 
 bool write_init_patch(const juce::File& patch_folder, const juce::File& work_folder)
 {
+    using namespace factory_patches_cpp;
     if (! work_folder.createDirectory() || ! patch_folder.createDirectory())
         return false;
 
@@ -175,6 +176,7 @@ bool write_init_patch(const juce::File& patch_folder, const juce::File& work_fol
 
 bool write_factory_content(const juce::File& root, const juce::File& work_folder)
 {
+    using namespace factory_patches_cpp;
     const auto patches_root = root.getChildFile("Factory Patches");
     const auto samples_root = root.getChildFile("Samples");
     patches_root.deleteRecursively();

@@ -19,7 +19,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_installer_cpp
 {
 constexpr int copy_chunk_bytes = 65536;
 
@@ -270,7 +270,7 @@ juce::String unpack_all(juce::ZipFile& archive, const std::vector<PlannedEntry>&
         remove_install_folder(staging, ops);
     return error;
 }
-} // namespace
+} // namespace pack_installer_cpp
 
 PackInstaller::PackInstaller(juce::File folder, PackFolderOps& folder_ops)
     : packs_folder(std::move(folder)),
@@ -279,6 +279,7 @@ PackInstaller::PackInstaller(juce::File folder, PackFolderOps& folder_ops)
 
 juce::String PackInstaller::check_target(const juce::File& target, const juce::String& path) const
 {
+    using namespace pack_installer_cpp;
     // Resolved, so that a link in the packs folder cannot carry a pack elsewhere.
     if (resolved_path(target).getParentDirectory() != resolved_path(packs_folder) ||
         is_in_the_way(to_std_path(target), true))
@@ -298,15 +299,18 @@ juce::String PackInstaller::install(const juce::File& zip) const
 juce::String PackInstaller::claim_packs_folder(std::optional<PacksFolderLock>& lock, const juce::String& path) const
 {
     if (packs_folder.createDirectory().failed())
-        return "The pack " + quoted(path) + " could not be installed: Can't create " + packs_folder.getFullPathName();
+        return "The pack " + pack_installer_cpp::quoted(path) + " could not be installed: Can't create " +
+               packs_folder.getFullPathName();
     if (lock.emplace(packs_folder); lock->is_busy())
-        return "The pack " + quoted(path) + " could not be installed: another install is changing the packs folder.";
+        return "The pack " + pack_installer_cpp::quoted(path) +
+               " could not be installed: another install is changing the packs folder.";
     settle_interrupted_installs(packs_folder, ops);
     return {};
 }
 
 juce::String PackInstaller::try_install(const juce::File& zip) const
 {
+    using namespace pack_installer_cpp;
     const auto& path = zip.getFullPathName();
     auto error = check_zip_name(zip);
     if (error.isNotEmpty())

@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace wave_state_cpp
 {
 int channel_of(const VlmrUndoManager* undo_manager)
 {
@@ -20,12 +20,12 @@ juce::var first_samples_of(const juce::MemoryBlock& bytes, int max_samples)
 {
     return juce::var(juce::MemoryBlock(bytes.getData(), sizeof(float) * static_cast<size_t>(max_samples)));
 }
-} // namespace
+} // namespace wave_state_cpp
 
 WaveState::WaveState(const juce::Identifier& part_id, std::shared_ptr<LockWithCounter> state_lock,
                      VlmrUndoManager* undo)
     : TheState::Part(part_id),
-      Logging(channel_of(undo)),
+      Logging(wave_state_cpp::channel_of(undo)),
       id(part_id),
       tree(part_id),
       undo_manager(undo),
@@ -110,9 +110,10 @@ std::shared_ptr<const SamplePlayback> WaveState::read_playback(const juce::Value
 
     const auto count = bytes->getSize() / sizeof(float);
     const int max_samples = SampleFile::max_samples_at(rate);
-    auto result = count > static_cast<size_t>(max_samples)
-                      ? std::make_shared<const SamplePlayback>(first_samples_of(*bytes, max_samples), rate)
-                      : std::make_shared<const SamplePlayback>(data, rate);
+    auto result =
+        count > static_cast<size_t>(max_samples)
+            ? std::make_shared<const SamplePlayback>(wave_state_cpp::first_samples_of(*bytes, max_samples), rate)
+            : std::make_shared<const SamplePlayback>(data, rate);
     if (count > static_cast<size_t>(max_samples))
         log_error("WaveState " + id.toString() + ": the sample is longer than any kick can play; only its first " +
                   juce::String(SampleFile::max_seconds) + " s are used.");

@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace parameter_value_copy_cpp
 {
 // One parameter value copied into its tree node. The first perform only writes the node, because
 // the parameter already has the value (or has moved on since); undo and redo write the node and
@@ -61,7 +61,7 @@ private:
     const float after;
     bool performed = false;
 };
-} // namespace
+} // namespace parameter_value_copy_cpp
 
 bool write_parameter_values(juce::AudioProcessorValueTreeState& host_state, juce::ValueTree& tree,
                             juce::UndoManager* history)
@@ -81,7 +81,7 @@ bool write_parameter_values(juce::AudioProcessorValueTreeState& host_state, juce
             continue;
         written = true;
         if (history != nullptr)
-            history->perform(new CopiedValueAction(child, *parameter, before, current));
+            history->perform(new parameter_value_copy_cpp::CopiedValueAction(child, *parameter, before, current));
         else
             child.setProperty(StateIds::value, current, nullptr);
     }

@@ -9,11 +9,11 @@
 namespace vlmr
 {
 
-namespace
+namespace patch_file_cpp
 {
 // Large enough for a typical patch in one system write.
 constexpr size_t write_buffer_bytes = 16384;
-} // namespace
+} // namespace patch_file_cpp
 
 juce::String patch_name_from_path(const juce::String& full_path)
 {
@@ -74,7 +74,7 @@ bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
 
 juce::Result write_bytes_durably(const juce::File& destination, const juce::MemoryBlock& bytes)
 {
-    juce::FileOutputStream out(destination, write_buffer_bytes);
+    juce::FileOutputStream out(destination, patch_file_cpp::write_buffer_bytes);
     if (out.failedToOpen())
         return out.getStatus();
     // The stream appends to an existing file; the bytes must be all there is.

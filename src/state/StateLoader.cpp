@@ -20,7 +20,7 @@
 namespace vlmr
 {
 
-namespace
+namespace state_loader_cpp
 {
 // The parts' delayed reactions to a load (asynchronous updates, re-published data) arrive
 // within this time and must not count as user changes.
@@ -40,7 +40,7 @@ void wait_from(juce::uint32 start_ms, int wait_ms)
 {
     juce::Time::waitForMillisecondCounter(start_ms + static_cast<juce::uint32>(juce::jmax(0, wait_ms)));
 }
-} // namespace
+} // namespace state_loader_cpp
 
 bool may_touch_message_thread_state()
 {
@@ -77,7 +77,7 @@ void TheState::load_state(const juce::ValueTree& tree, const juce::String& trans
     {
         if (const auto loaded = post_state_load(tree, transaction_name, keep, forget_patch_file))
         {
-            loaded->wait(posted_load_limit_ms);
+            loaded->wait(state_loader_cpp::posted_load_limit_ms);
             return;
         }
         // Nobody runs the message loop any more, so nothing competes for the tree.
@@ -85,7 +85,7 @@ void TheState::load_state(const juce::ValueTree& tree, const juce::String& trans
     }
 
     if (wait_before_load_ms > 0)
-        wait_from(juce::Time::getMillisecondCounter(), wait_before_load_ms);
+        state_loader_cpp::wait_from(juce::Time::getMillisecondCounter(), wait_before_load_ms);
 
     // Taken after the wait, so that the message thread is held up only by the load itself.
     std::optional<MessageThreadGuard> message_thread_guard;
@@ -245,6 +245,7 @@ void TheState::set_host_param_value(const juce::String& id, float value)
 
 void TheState::finish_state_load(bool property_refused)
 {
+    using namespace state_loader_cpp;
     log("_any_property_not_updated 1: " + bool_text(property_refused));
 
     juce::MessageManager::callAsync([weak = self_reference, property_refused] {
