@@ -40,7 +40,7 @@ Model::Model(PluginProcessor& processor_)
       voice_count(processor_.get_voice_count()),
       output(processor_.get_max_sub_block())
 {
-    host_state = std::make_shared<HostStateTree>(processor_, undo_manager, juce::Identifier(ProductInfo::PLUGIN_ID),
+    host_state = std::make_shared<HostStateTree>(processor_, *undo_manager, juce::Identifier(ProductInfo::PLUGIN_ID),
                                                  create_host_parameter_layout(*this));
     mod_src_registry = std::make_shared<ModSrcRegistry>();
     mod_src_provider = std::make_shared<ModSrcProvider>();

@@ -225,7 +225,8 @@ void TheState::copy_host_params(const juce::ValueTree& tree, const juce::StringA
 
     // Writes the new values into the PARAM nodes now, inside the open transaction, whose undo
     // then sets the parameters back as well.
-    write_parameter_values(*host_state, host_state->state, undo_manager);
+    if (undo_manager != nullptr)
+        record_parameter_values(*host_state, *undo_manager);
 
     for (const auto& [id, value] : unmatched)
         _on_unmatched_param.emit(id, value);

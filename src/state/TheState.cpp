@@ -365,7 +365,7 @@ juce::ValueTree TheState::copy_state_with_values() const
     // The live tree takes parameter values only through the undo history, on the message thread;
     // a copy may take them on any thread.
     auto copy = host_state->state.createCopy();
-    write_parameter_values(*host_state, copy, nullptr);
+    write_parameter_values_into_copy(*host_state, copy);
     return copy;
 }
 
@@ -474,7 +474,8 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
         const LockWithCounter::ScopedLock guard(*lock);
         // Parameter edits not yet in the history join the open step now, so that the saved file
         // and the tree agree and the history undoes what the file holds.
-        write_parameter_values(*host_state, host_state->state, undo_manager);
+        if (undo_manager != nullptr)
+            record_parameter_values(*host_state, *undo_manager);
         // The name goes into the copy first and into the live tree only once the file is
         // written, so that a failed save leaves the state as it was.
         auto copy = copy_state_with_values();
