@@ -64,18 +64,12 @@ MessageThreadGuard::~MessageThreadGuard()
 void TheState::set_plugin_state(const juce::ValueTree& tree, const juce::String& transaction_name,
                                 const juce::StringArray& keep)
 {
-    load_state(tree, transaction_name, keep, false);
-}
-
-void TheState::load_state(const juce::ValueTree& tree, const juce::String& transaction_name,
-                          const juce::StringArray& keep, bool forget_patch_file)
-{
     auto route = LoadRoute::in_place;
     if (! may_touch_message_thread_state())
         route = off_thread_load_route != nullptr ? off_thread_load_route() : LoadRoute::post_to_message_thread;
     if (route == LoadRoute::post_to_message_thread)
     {
-        if (const auto loaded = post_state_load(tree, transaction_name, keep, forget_patch_file))
+        if (const auto loaded = post_state_load(tree, transaction_name, keep))
         {
             loaded->wait(state_loader_cpp::posted_load_limit_ms);
             return;
@@ -91,31 +85,27 @@ void TheState::load_state(const juce::ValueTree& tree, const juce::String& trans
     std::optional<MessageThreadGuard> message_thread_guard;
     if (route == LoadRoute::in_place_holding_message_lock)
         message_thread_guard.emplace();
-    replace_state(tree, transaction_name, keep, forget_patch_file);
+    replace_state(tree, transaction_name, keep);
 }
 
 std::shared_ptr<juce::WaitableEvent> TheState::post_state_load(const juce::ValueTree& tree,
                                                                const juce::String& transaction_name,
-                                                               const juce::StringArray& keep, bool forget_patch_file)
+                                                               const juce::StringArray& keep)
 {
     auto loaded = std::make_shared<juce::WaitableEvent>(true);
     // Signals when the posted call is destroyed, which is right after it ran, or unrun when the
     // message loop drops it on shutdown: either way the caller need not wait any longer.
     auto done = std::make_shared<DeferredCall>([loaded] { loaded->signal(); });
-    const bool posted =
-        juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep, forget_patch_file, done] {
-            if (auto* receiver = weak.get())
-                static_cast<TheState*>(receiver)->load_state(tree, transaction_name, keep, forget_patch_file);
-        });
+    const bool posted = juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep, done] {
+        if (auto* receiver = weak.get())
+            static_cast<TheState*>(receiver)->set_plugin_state(tree, transaction_name, keep);
+    });
     return posted ? loaded : nullptr;
 }
 
 void TheState::replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
-                             const juce::StringArray& keep, bool forget_patch_file)
+                             const juce::StringArray& keep)
 {
-    // Here, on the message thread, where the editor steps from the path.
-    if (forget_patch_file)
-        loaded_patch_file = {};
     log("TheState::set_plugin_state starts ...");
     notify_all([](Listener& listener) { listener.on_before_state_load(); });
     _on_before_state_load.emit();

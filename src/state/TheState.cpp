@@ -380,13 +380,12 @@ bool TheState::set_plugin_state_from_data(const void* data, int size, bool, cons
 
 bool TheState::restore_host_state(const void* data, int size, const juce::StringArray& keep)
 {
+    // From another thread both this and the load are posted, and run in this order.
+    forget_loaded_patch_file();
     const auto tree = read_received_state(data, size);
     if (! tree.isValid())
-    {
-        forget_loaded_patch_file();
         return false;
-    }
-    load_state(tree, "switch sound", keep, true);
+    set_plugin_state(tree, "switch sound", keep);
     return true;
 }
 
