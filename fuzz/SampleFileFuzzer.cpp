@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     auto& wave_rig = vlmr::sample_file_fuzzer_cpp::rig();
     if (wave_rig.wave.load_file(file.getFullPathName()))
-        wave_rig.wave.set_wave_source({}, nullptr, true);
+        wave_rig.wave.set_source_outside_history({});
     file.deleteFile();
     vlmr::fuzz::settle_after_input();
     wave_rig.undo.clearUndoHistory();

@@ -89,7 +89,7 @@ juce::String portable_sample_path(const juce::String& layer)
 
 bool load_layer(WaveState& part, const juce::File& file, const juce::String& stored_path)
 {
-    if (! part.set_wave_source(file.getFullPathName(), nullptr, false))
+    if (! part.set_source_outside_history(file.getFullPathName()))
         return false;
     part.get_tree().getChild(0).setProperty(WaveIds::file_path, stored_path, nullptr);
     return true;

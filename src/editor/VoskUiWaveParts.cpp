@@ -236,7 +236,7 @@ bool VoskUi::is_wave_drag(const juce::StringArray& paths)
 void VoskUi::drop_on_wave_part(WaveState& part, const juce::StringArray& paths)
 {
     if (is_wave_drag(paths))
-        part.set_wave_source(paths[0], get_undo_manager(), false);
+        part.load_file(paths[0]);
 }
 
 void VoskUi::connect_pack_drop()

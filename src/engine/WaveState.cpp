@@ -32,7 +32,7 @@ WaveState::WaveState(const juce::Identifier& part_id, std::shared_ptr<LockWithCo
       lock(std::move(state_lock))
 {
     tree_signals._on_child_added.connect(*this, &WaveState::source_added);
-    set_wave_source({}, nullptr, true);
+    set_source_outside_history({});
 }
 
 WaveState::~WaveState() = default;
@@ -48,15 +48,21 @@ bool WaveState::check_tree(const juce::ValueTree& offered) const
 
 bool WaveState::load_file(const juce::String& path)
 {
-    return set_wave_source(path, undo_manager, false);
+    const auto loaded = load_wave_source(path);
+    if (loaded.loaded)
+        replace_source(path, loaded, undo_manager);
+    return loaded.loaded;
 }
 
-bool WaveState::set_wave_source(const juce::String& path, VlmrUndoManager* undo, bool force)
+bool WaveState::set_source_outside_history(const juce::String& path)
 {
     const auto loaded = load_wave_source(path);
-    if (! loaded.loaded && ! force)
-        return false;
+    replace_source(path, loaded, nullptr);
+    return loaded.loaded;
+}
 
+void WaveState::replace_source(const juce::String& path, const LoadedSource& loaded, VlmrUndoManager* undo)
+{
     juce::ValueTree source(WaveIds::wave_src);
     source.setProperty(WaveIds::file_path, path, nullptr);
     source.setProperty(WaveIds::wave_data, loaded.data, nullptr);
@@ -72,7 +78,6 @@ bool WaveState::set_wave_source(const juce::String& path, VlmrUndoManager* undo,
     tree.addChild(source, 0, undo);
     if (undo != nullptr)
         undo->end_transaction();
-    return loaded.loaded;
 }
 
 void WaveState::source_added(juce::ValueTree& parent, juce::ValueTree& child)
