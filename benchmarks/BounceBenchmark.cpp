@@ -12,7 +12,7 @@
 
 namespace vlmr
 {
-namespace
+namespace bounce_benchmark_cpp
 {
 
 using bench::block;
@@ -139,5 +139,5 @@ void BM_RealTimeChangeToKick(benchmark::State& state)
 }
 BENCHMARK(BM_RealTimeChangeToKick)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace bounce_benchmark_cpp
 } // namespace vlmr

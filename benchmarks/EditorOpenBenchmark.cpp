@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace editor_open_benchmark_cpp
 {
 // The editors' instance keeps its log and settings in a temporary folder, not in the user's home.
 // Each benchmark makes its own and drops it while the framework still runs: left to the static
@@ -58,5 +58,5 @@ void BM_EditorFullPaint(benchmark::State& state)
     state.counters["height"] = editor.getHeight();
 }
 BENCHMARK(BM_EditorFullPaint)->Unit(benchmark::kMillisecond);
-} // namespace
+} // namespace editor_open_benchmark_cpp
 } // namespace vlmr

@@ -18,7 +18,7 @@
 
 namespace vlmr
 {
-namespace
+namespace hostile_input_benchmark_cpp
 {
 
 // The benchmarks' patches, some of them tens of megabytes: removed when the process ends.
@@ -134,5 +134,5 @@ void BM_RefusePatchWithANameOfEscapes(benchmark::State& state)
 }
 BENCHMARK(BM_RefusePatchWithANameOfEscapes)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace hostile_input_benchmark_cpp
 } // namespace vlmr

@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace kick_render_benchmark_cpp
 {
 
 std::shared_ptr<const SamplePlayback> decaying_sine(double hz, double seconds, double decay_per_second, double rate)
@@ -117,5 +117,5 @@ BENCHMARK_TEMPLATE(reference_render, worst_case_inputs)->Apply(rates);
 BENCHMARK_TEMPLATE(fast_render, typical_inputs)->Apply(rates);
 BENCHMARK_TEMPLATE(reference_render, typical_inputs)->Apply(rates);
 
-} // namespace
+} // namespace kick_render_benchmark_cpp
 } // namespace vlmr

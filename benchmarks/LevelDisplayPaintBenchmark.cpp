@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace
+namespace vlmr::level_display_paint_benchmark_cpp
 {
 // One paint of the output meter into an offscreen image, as its 33 ms timer asks
 // for while the kick plays: 50 LEDs, some lit, some hot. Arguments are the
@@ -24,4 +24,4 @@ void BM_LevelDisplayPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LevelDisplayPaint)->Args({ 160, 12 })->Args({ 1100, 700 })->Unit(benchmark::kMicrosecond);
-} // namespace
+} // namespace vlmr::level_display_paint_benchmark_cpp

@@ -9,8 +9,7 @@
 
 namespace vlmr
 {
-// Named: the benchmarks are compiled in batches, where helpers of other files would clash.
-namespace pack_install_bench
+namespace pack_install_benchmark_cpp
 {
 
 // Real packs as a producer makes them: the factory patches with their samples, and a pack of a
@@ -142,5 +141,5 @@ void BM_ReinstallLargePack(benchmark::State& state)
 }
 BENCHMARK(BM_ReinstallLargePack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace pack_install_bench
+} // namespace pack_install_benchmark_cpp
 } // namespace vlmr

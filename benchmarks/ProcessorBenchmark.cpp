@@ -5,7 +5,7 @@
 
 namespace vlmr
 {
-namespace
+namespace processor_benchmark_cpp
 {
 
 using bench::block;
@@ -60,5 +60,5 @@ void BM_AudioRoadOneKick(benchmark::State& state)
 }
 BENCHMARK(BM_AudioRoadOneKick);
 
-} // namespace
+} // namespace processor_benchmark_cpp
 } // namespace vlmr

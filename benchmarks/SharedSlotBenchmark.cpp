@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-namespace
+namespace vlmr::shared_slot_benchmark_cpp
 {
 
 struct KickBuffer
@@ -82,4 +82,4 @@ void BM_SharedSlotReadWhilePublishing(benchmark::State& state)
 }
 BENCHMARK(BM_SharedSlotReadWhilePublishing);
 
-} // namespace
+} // namespace vlmr::shared_slot_benchmark_cpp

@@ -17,7 +17,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_display_paint_benchmark_cpp
 {
 constexpr double kick_rate = 48000.0;
 
@@ -146,5 +146,5 @@ void BM_WaveDisplayNewRender(benchmark::State& state)
     report(state, *display, kick);
 }
 BENCHMARK(BM_WaveDisplayNewRender)->Unit(benchmark::kMillisecond);
-} // namespace
+} // namespace wave_display_paint_benchmark_cpp
 } // namespace vlmr

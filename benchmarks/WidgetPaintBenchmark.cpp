@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace
+namespace vlmr::widget_paint_benchmark_cpp
 {
 // A slider cell of the editor at scale 1.
 constexpr int slider_width = 60;
@@ -54,4 +54,4 @@ void BM_BoundBarSliderPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BoundBarSliderPaint)->Arg(0)->Arg(1)->ArgName("with_frame")->Unit(benchmark::kMicrosecond);
-} // namespace
+} // namespace vlmr::widget_paint_benchmark_cpp

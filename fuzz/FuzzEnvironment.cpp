@@ -8,7 +8,7 @@
 namespace vlmr::fuzz
 {
 
-namespace
+namespace fuzz_environment_cpp
 {
 constexpr juce::int64 max_log_bytes = 4 * 1024 * 1024;
 // A stat call per input would cost more than the log it watches.
@@ -23,7 +23,7 @@ void run_posted_calls()
     while (! reached)
         messages->runDispatchLoopUntil(0);
 }
-} // namespace
+} // namespace fuzz_environment_cpp
 
 void start_environment()
 {
@@ -35,6 +35,7 @@ void start_environment()
 
 void settle_after_input()
 {
+    using namespace fuzz_environment_cpp;
     run_posted_calls();
     static int inputs = 0;
     if (++inputs % inputs_per_log_check != 0)

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
+namespace vlmr::pack_install_fuzzer_cpp
 {
 const juce::String pack_name { "Fuzz" };
 
@@ -69,10 +69,11 @@ void check_nothing_escaped()
         if (name != pack_name)
             fail("written into the packs folder", name);
 }
-} // namespace
+} // namespace vlmr::pack_install_fuzzer_cpp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    using namespace vlmr::pack_install_fuzzer_cpp;
     vlmr::fuzz::start_environment();
     packs_folder().createDirectory();
     home_names() = home_names_with_pack_file();
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace vlmr::pack_install_fuzzer_cpp;
     const auto zip = pack_file();
     if (! zip.replaceWithData(data, size))
         return -1;

@@ -5,24 +5,25 @@
 #include "FuzzStateRig.h"
 #include "FuzzTarget.h"
 
-namespace
+namespace vlmr::patch_file_fuzzer_cpp
 {
 vlmr::fuzz::FuzzStateRig& rig()
 {
     static vlmr::fuzz::FuzzStateRig instance;
     return instance;
 }
-} // namespace
+} // namespace vlmr::patch_file_fuzzer_cpp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vlmr::fuzz::start_environment();
-    rig();
+    vlmr::patch_file_fuzzer_cpp::rig();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace vlmr::patch_file_fuzzer_cpp;
     const auto file = vlmr::fuzz::scratch_file("fuzz patch.vlmr");
     if (! file.replaceWithData(data, size))
         return -1;

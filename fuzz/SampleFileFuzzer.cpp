@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace
+namespace vlmr::sample_file_fuzzer_cpp
 {
 struct WaveRig
 {
@@ -24,12 +24,12 @@ WaveRig& rig()
     static WaveRig instance;
     return instance;
 }
-} // namespace
+} // namespace vlmr::sample_file_fuzzer_cpp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vlmr::fuzz::start_environment();
-    rig();
+    vlmr::sample_file_fuzzer_cpp::rig();
     return 0;
 }
 
@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vlmr::fuzz::scratch_file(juce::String("fuzz sample") + vlmr::fuzz::extension_for_selector(data[0]));
     if (! file.replaceWithData(data + 1, size - 1))
         return -1;
-    auto& wave_rig = rig();
+    auto& wave_rig = vlmr::sample_file_fuzzer_cpp::rig();
     if (wave_rig.wave.load_file(file.getFullPathName()))
-        wave_rig.wave.set_wave_source({}, nullptr, true);
+        wave_rig.wave.set_source_outside_history({});
     file.deleteFile();
     vlmr::fuzz::settle_after_input();
     wave_rig.undo.clearUndoHistory();

@@ -22,7 +22,7 @@
 
 namespace vlmr::fuzz
 {
-namespace
+namespace seed_writer_cpp
 {
 
 void write_seed(const juce::File& folder, const juce::String& name, const void* data, size_t size)
@@ -203,11 +203,12 @@ void write_pack_seeds(const juce::File& folder, const juce::File& patch_folder)
                      { "__MACOSX/Patches/._Seed Kick.Brimvale", &nothing } }));
 }
 
-} // namespace
+} // namespace seed_writer_cpp
 } // namespace vlmr::fuzz
 
 int main(int argc, char** argv)
 {
+    using namespace vlmr::fuzz::seed_writer_cpp;
     if (argc != 2)
     {
         std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
@@ -215,11 +216,11 @@ int main(int argc, char** argv)
     }
     vlmr::fuzz::start_environment();
     const juce::File root(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]));
-    vlmr::fuzz::write_state_seeds(root.getChildFile("state_blob"), root.getChildFile("patch_file"));
-    vlmr::fuzz::write_sample_seeds(root.getChildFile("sample_file"));
-    vlmr::fuzz::write_hostile_state_seeds(root.getChildFile("state_blob"), root.getChildFile("patch_file"));
-    vlmr::fuzz::write_tree_seeds(root.getChildFile("state_tree"));
-    vlmr::fuzz::write_pack_seeds(root.getChildFile("pack_install"), root.getChildFile("patch_file"));
+    write_state_seeds(root.getChildFile("state_blob"), root.getChildFile("patch_file"));
+    write_sample_seeds(root.getChildFile("sample_file"));
+    write_hostile_state_seeds(root.getChildFile("state_blob"), root.getChildFile("patch_file"));
+    write_tree_seeds(root.getChildFile("state_tree"));
+    write_pack_seeds(root.getChildFile("pack_install"), root.getChildFile("patch_file"));
     juce::shutdownJuce_GUI();
     return 0;
 }

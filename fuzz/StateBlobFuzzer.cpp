@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace
+namespace vlmr::state_blob_fuzzer_cpp
 {
 void check_same_tree_as_the_framework(const std::uint8_t* data, int length)
 {
@@ -33,17 +33,18 @@ vlmr::fuzz::FuzzStateRig& rig()
     static vlmr::fuzz::FuzzStateRig instance;
     return instance;
 }
-} // namespace
+} // namespace vlmr::state_blob_fuzzer_cpp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vlmr::fuzz::start_environment();
-    rig();
+    vlmr::state_blob_fuzzer_cpp::rig();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace vlmr::state_blob_fuzzer_cpp;
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return -1;
     const int length = static_cast<int>(size);

@@ -9,7 +9,7 @@
 #include "TreeMutator.h"
 #include "state/StateBlob.h"
 
-namespace
+namespace vlmr::state_tree_fuzzer_cpp
 {
 struct TreeRig
 {
@@ -22,18 +22,18 @@ TreeRig& rig()
     static TreeRig instance;
     return instance;
 }
-} // namespace
+} // namespace vlmr::state_tree_fuzzer_cpp
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vlmr::fuzz::start_environment();
-    rig();
+    vlmr::state_tree_fuzzer_cpp::rig();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto& tree_rig = rig();
+    auto& tree_rig = vlmr::state_tree_fuzzer_cpp::rig();
     juce::MemoryBlock blob;
     vlmr::write_state_blob(vlmr::fuzz::mutate_tree(tree_rig.valid_state, data, size), blob);
     tree_rig.state.get_state().set_plugin_state_from_data(blob.getData(), static_cast<int>(blob.getSize()), true, {});

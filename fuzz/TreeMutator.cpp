@@ -11,7 +11,7 @@
 namespace vlmr::fuzz
 {
 
-namespace
+namespace tree_mutator_cpp
 {
 // Far beyond what a sensible state has, yet small enough for a quick run per input.
 constexpr int max_edits = 64;
@@ -263,12 +263,12 @@ private:
     juce::StringArray names;
     juce::StringArray types;
 };
-} // namespace
+} // namespace tree_mutator_cpp
 
 juce::ValueTree mutate_tree(const juce::ValueTree& valid_state, const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    return Mutator(valid_state, input).run();
+    return tree_mutator_cpp::Mutator(valid_state, input).run();
 }
 
 } // namespace vlmr::fuzz

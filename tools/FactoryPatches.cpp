@@ -23,7 +23,7 @@
 namespace vlmr::factory
 {
 
-namespace
+namespace factory_patches_cpp
 {
 constexpr double sample_rate = 48000.0;
 
@@ -89,7 +89,7 @@ juce::String portable_sample_path(const juce::String& layer)
 
 bool load_layer(WaveState& part, const juce::File& file, const juce::String& stored_path)
 {
-    if (! part.set_wave_source(file.getFullPathName(), nullptr, false))
+    if (! part.set_source_outside_history(file.getFullPathName()))
         return false;
     part.get_tree().getChild(0).setProperty(WaveIds::file_path, stored_path, nullptr);
     return true;
@@ -153,10 +153,11 @@ bool write_factory_samples(const juce::File& samples_root)
     }
     return true;
 }
-} // namespace
+} // namespace factory_patches_cpp
 
 bool write_init_patch(const juce::File& patch_folder, const juce::File& work_folder)
 {
+    using namespace factory_patches_cpp;
     if (! work_folder.createDirectory() || ! patch_folder.createDirectory())
         return false;
 
@@ -175,6 +176,7 @@ bool write_init_patch(const juce::File& patch_folder, const juce::File& work_fol
 
 bool write_factory_content(const juce::File& root, const juce::File& work_folder)
 {
+    using namespace factory_patches_cpp;
     const auto patches_root = root.getChildFile("Factory Patches");
     const auto samples_root = root.getChildFile("Samples");
     patches_root.deleteRecursively();

@@ -5,7 +5,7 @@
 namespace vlmr::factory
 {
 
-namespace
+namespace factory_samples_cpp
 {
 constexpr double two_pi = juce::MathConstants<double>::twoPi;
 constexpr double fade_out_seconds = 0.005;
@@ -57,12 +57,13 @@ juce::AudioBuffer<float> render(double rate, double seconds, const std::function
         buffer.applyGain(1.0f / peak);
     return buffer;
 }
-} // namespace
+} // namespace factory_samples_cpp
 
 // The TRANSIENT part sounds alone until the first crossfade, so the click rides on the start of
 // the body rather than leaving a gap after it.
 juce::AudioBuffer<float> make_transient(double rate)
 {
+    using namespace factory_samples_cpp;
     return render(rate, 0.08, [](double t, juce::Random& random) {
         const double click = std::sin(two_pi * 1800.0 * t) + 0.6 * noise(random);
         return init_body(t) + 0.5 * click * decay(t, 0.004);
@@ -71,16 +72,19 @@ juce::AudioBuffer<float> make_transient(double rate)
 
 juce::AudioBuffer<float> make_body(double rate)
 {
-    return render(rate, 0.6, [](double t, juce::Random&) { return init_body(t); });
+    return factory_samples_cpp::render(rate, 0.6,
+                                       [](double t, juce::Random&) { return factory_samples_cpp::init_body(t); });
 }
 
 juce::AudioBuffer<float> make_tail(double rate)
 {
+    using namespace factory_samples_cpp;
     return render(rate, 1.5, [](double t, juce::Random&) { return init_drop.sine(t) * decay(t, 0.3); });
 }
 
 std::vector<FactorySample> factory_samples()
 {
+    using namespace factory_samples_cpp;
     return {
         // Attacks: short enough to sit in front of any body.
         { "Transient", "Click 1800", 0.05,
@@ -125,8 +129,9 @@ std::vector<FactorySample> factory_samples()
 
 juce::AudioBuffer<float> render_sample(const FactorySample& sample, double rate)
 {
-    auto buffer = render(rate, sample.seconds, sample.wave);
-    const int fade_length = juce::jmin(buffer.getNumSamples(), static_cast<int>(rate * fade_out_seconds));
+    auto buffer = factory_samples_cpp::render(rate, sample.seconds, sample.wave);
+    const int fade_length =
+        juce::jmin(buffer.getNumSamples(), static_cast<int>(rate * factory_samples_cpp::fade_out_seconds));
     buffer.applyGainRamp(0, buffer.getNumSamples() - fade_length, fade_length, 1.0f, 0.0f);
     return buffer;
 }

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <unistd.h>
 
-namespace
+namespace vlmr::make_factory_patches_cpp
 {
 std::filesystem::path make_private_folder()
 {
@@ -28,7 +28,7 @@ std::filesystem::path make_private_folder()
     }
     return folder;
 }
-} // namespace
+} // namespace vlmr::make_factory_patches_cpp
 
 int main(int argc, char** argv)
 {
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto target = std::filesystem::absolute(argv[1]);
-    const auto private_folder = make_private_folder();
+    const auto private_folder = vlmr::make_factory_patches_cpp::make_private_folder();
     if (private_folder.empty())
     {
         std::cerr << "make_factory_patches: cannot create a temporary folder\n";

@@ -11,7 +11,7 @@
 namespace vlmr
 {
 
-namespace
+namespace file_utils_cpp
 {
 
 // Longer digit runs would overflow the counter; the leading digits stay part of
@@ -67,11 +67,11 @@ juce::StringArray list_entries(const juce::File& folder, bool recursive, bool so
     return paths;
 }
 
-} // namespace
+} // namespace file_utils_cpp
 
 juce::StringArray list_files(const juce::File& folder, bool recursive, bool sort)
 {
-    return list_entries(folder, recursive, sort, FolderEntries::regular_files);
+    return file_utils_cpp::list_entries(folder, recursive, sort, FolderEntries::regular_files);
 }
 
 void list_subfolders(const juce::File& folder, bool recursive, juce::StringArray& result)
@@ -129,7 +129,8 @@ juce::StringArray list_matching_files(const juce::File& folder, bool recursive, 
 
 juce::StringArray list_matching_entries(const juce::File& folder, bool recursive, const juce::StringArray& patterns)
 {
-    return filter_by_wildcards(list_entries(folder, recursive, true, FolderEntries::non_folders), patterns);
+    return filter_by_wildcards(file_utils_cpp::list_entries(folder, recursive, true, FolderEntries::non_folders),
+                               patterns);
 }
 
 juce::String step_file(const juce::String& path, const juce::StringArray& patterns, int step)
@@ -166,6 +167,7 @@ juce::String next_file(const juce::String& path, const juce::StringArray& patter
 
 juce::String versioned_file(const juce::String& path)
 {
+    using namespace file_utils_cpp;
     const auto separator = juce::File::getSeparatorChar();
     const int name_start = path.lastIndexOfChar(separator) + 1;
     const auto folder = path.substring(0, name_start);

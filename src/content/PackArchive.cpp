@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_archive_cpp
 {
 constexpr std::uint32_t end_signature = 0x06054b50;
 constexpr std::uint32_t central_signature = 0x02014b50;
@@ -151,10 +151,11 @@ private:
     const juce::File zip;
     const juce::int64 bytes;
 };
-} // namespace
+} // namespace pack_archive_cpp
 
 PackArchive read_pack_archive(const juce::File& zip)
 {
+    using namespace pack_archive_cpp;
     PackArchive archive;
     juce::FileInputStream in(zip);
     if (! in.openedOk())
@@ -187,7 +188,7 @@ std::unique_ptr<juce::ZipFile> open_checked_archive(const juce::File& zip, const
     // The framework looks for the end record from the end of what it sees and reads from the
     // directory's start to that end: ending the view at the checked record makes both the ones
     // checked, whatever the file holds after it.
-    return std::make_unique<juce::ZipFile>(new ArchiveView(zip, archive.archive_bytes));
+    return std::make_unique<juce::ZipFile>(new pack_archive_cpp::ArchiveView(zip, archive.archive_bytes));
 }
 
 void ZipCrc::add(const void* data, size_t size) noexcept

@@ -19,7 +19,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_creator_cpp
 {
 constexpr int compression_level = 7;
 constexpr size_t zip_buffer_bytes = 16384;
@@ -104,7 +104,7 @@ juce::String write_zip(const juce::ZipFile::Builder& builder, const juce::File& 
     partial.deleteFile();
     return "Can't zip " + zip.getFullPathName();
 }
-} // namespace
+} // namespace pack_creator_cpp
 
 struct PackCreator::Gathered
 {
@@ -127,6 +127,7 @@ juce::File PackCreator::installed_sample(const juce::String& pack_name, int part
 
 PackResult PackCreator::create(const juce::File& folder, Progress& progress) const
 {
+    using namespace pack_creator_cpp;
     const auto pack_name = folder.getFileName();
     if (! folder.isDirectory() || ! is_usable_pack_name(pack_name))
         return failed("This is not a directory of presets.");
@@ -158,6 +159,7 @@ PackResult PackCreator::create(const juce::File& folder, Progress& progress) con
 PackResult PackCreator::gather_and_zip(const juce::Array<juce::File>& patches, const juce::String& pack_name,
                                        Gathered& gathered, Progress& progress) const
 {
+    using namespace pack_creator_cpp;
     log_static_line("Create Pack: iterate presets ...");
     const auto count = static_cast<float>(patches.size());
     for (int i = 0; i < patches.size(); ++i)
@@ -213,10 +215,11 @@ juce::String PackCreator::gather_patch(const juce::File& patch, const juce::Stri
 juce::String PackCreator::gather_samples(juce::ValueTree& parts, const juce::String& base_name,
                                          const juce::String& pack_name, Gathered& gathered) const
 {
-    for (int part = 0; part < static_cast<int>(part_ids.size()); ++part)
+    for (int part = 0; part < static_cast<int>(pack_creator_cpp::part_ids.size()); ++part)
     {
         const auto part_name = pack_part_names()[part];
-        auto source = parts.getChildWithName(part_ids[static_cast<size_t>(part)]).getChildWithName(WaveIds::wave_src);
+        auto source = parts.getChildWithName(pack_creator_cpp::part_ids[static_cast<size_t>(part)])
+                          .getChildWithName(WaveIds::wave_src);
         const double rate = source.getProperty(WaveIds::src_sample_rate, 0.0);
         const auto samples = var_to_array(source[WaveIds::wave_data]);
         // A WAV file with no rate, or a rate no player can use, would be no sample at all; and a

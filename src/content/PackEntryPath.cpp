@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_entry_path_cpp
 {
 // Archives made on macOS carry their resource forks in a folder of this name.
 const juce::String resource_fork_folder { "__MACOSX" };
@@ -30,10 +30,11 @@ bool is_absolute(const juce::String& name)
     // A drive letter counts too: a pack made on Windows must not name a place on any disk.
     return name.startsWithChar('/') || (name.length() >= 2 && name[1] == ':');
 }
-} // namespace
+} // namespace pack_entry_path_cpp
 
 PackEntryPath PackEntryPath::of(const juce::String& entry_name, bool is_symbolic_link)
 {
+    using namespace pack_entry_path_cpp;
     const auto name = entry_name.replaceCharacter('\\', '/');
     if (is_symbolic_link || name.isEmpty() || ! is_plain_text(name) || is_absolute(name))
         return {};

@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_folder_ops_cpp
 {
 constexpr int write_buffer_bytes = 65536;
 
@@ -36,7 +36,7 @@ void copy_entry(const std::filesystem::directory_entry& entry, const std::filesy
         }
     }
 }
-} // namespace
+} // namespace pack_folder_ops_cpp
 
 PackFolderOps& PackFolderOps::real()
 {
@@ -58,7 +58,7 @@ std::error_code PackFolderOps::copy_linked(const Path& from, const Path& to)
     {
         const auto copy = to / std::filesystem::relative(it->path(), from, error);
         if (! error)
-            copy_entry(*it, copy, error);
+            pack_folder_ops_cpp::copy_entry(*it, copy, error);
         if (error)
             break;
     }
@@ -70,7 +70,7 @@ std::unique_ptr<juce::FileOutputStream> PackFolderOps::create_file(const Path& f
     std::error_code error;
     std::filesystem::remove(file, error);
     auto out = std::make_unique<juce::FileOutputStream>(juce::File(juce::String::fromUTF8(file.u8string().c_str())),
-                                                        write_buffer_bytes);
+                                                        pack_folder_ops_cpp::write_buffer_bytes);
     return out->failedToOpen() ? nullptr : std::move(out);
 }
 
@@ -88,7 +88,7 @@ std::error_code PackFolderOps::exchange(const Path& a, const Path& b)
     // Older kernels lack the call, and some file systems (network ones among them) the flag.
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
         return std::make_error_code(std::errc::function_not_supported);
-    return last_error();
+    return pack_folder_ops_cpp::last_error();
 }
 
 std::error_code PackFolderOps::remove_tree(const Path& tree)

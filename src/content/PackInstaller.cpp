@@ -20,7 +20,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_installer_cpp
 {
 constexpr int copy_chunk_bytes = 65536;
 
@@ -271,7 +271,7 @@ juce::String unpack_all(juce::ZipFile& archive, const std::vector<PlannedEntry>&
         remove_install_folder(staging, ops);
     return error;
 }
-} // namespace
+} // namespace pack_installer_cpp
 
 PackInstaller::PackInstaller(juce::File folder, PackFolderOps& folder_ops, std::chrono::milliseconds wait)
     : packs_folder(std::move(folder)),
@@ -281,6 +281,7 @@ PackInstaller::PackInstaller(juce::File folder, PackFolderOps& folder_ops, std::
 
 juce::String PackInstaller::check_target(const juce::File& target, const juce::String& path) const
 {
+    using namespace pack_installer_cpp;
     // Resolved, so that a link in the packs folder cannot carry a pack elsewhere.
     if (resolved_path(target).getParentDirectory() != resolved_path(packs_folder) ||
         is_in_the_way(to_std_path(target), true))
@@ -300,14 +301,17 @@ juce::String PackInstaller::install(const juce::File& zip) const
 juce::String PackInstaller::claim_packs_folder(Claim& claim, const juce::String& path) const
 {
     if (packs_folder.createDirectory().failed())
-        return "The pack " + quoted(path) + " could not be installed: Can't create " + packs_folder.getFullPathName();
+        return "The pack " + pack_installer_cpp::quoted(path) + " could not be installed: Can't create " +
+               packs_folder.getFullPathName();
     if (claim.install.emplace(packs_folder); claim.install->is_busy())
-        return "The pack " + quoted(path) + " could not be installed: another install is changing the packs folder.";
+        return "The pack " + pack_installer_cpp::quoted(path) +
+               " could not be installed: another install is changing the packs folder.";
     if (claim.folder.emplace(packs_folder); claim.folder->is_busy())
     {
         log_static_line("Install Pack: waiting for the packs folder, which a listing of the packs holds");
         if (! claim.folder->wait_for(listing_wait))
-            return "The pack " + quoted(path) + " could not be installed: the packs folder is busy; try again later.";
+            return "The pack " + pack_installer_cpp::quoted(path) +
+                   " could not be installed: the packs folder is busy; try again later.";
     }
     settle_interrupted_installs(packs_folder, ops);
     return {};
@@ -315,6 +319,7 @@ juce::String PackInstaller::claim_packs_folder(Claim& claim, const juce::String&
 
 juce::String PackInstaller::try_install(const juce::File& zip) const
 {
+    using namespace pack_installer_cpp;
     const auto& path = zip.getFullPathName();
     auto error = check_zip_name(zip);
     if (error.isNotEmpty())

@@ -11,7 +11,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_leftovers_cpp
 {
 constexpr const char* staging_prefix = ".installing-";
 constexpr const char* replaced_prefix = ".replaced-";
@@ -53,28 +53,30 @@ void put_back(const juce::File& replaced, const juce::File& place, PackFolderOps
         log_static_line("Install Pack: put back " + place.getFullPathName() +
                         ", which an interrupted install had moved aside");
 }
-} // namespace
+} // namespace pack_leftovers_cpp
 
 juce::String staging_folder_name()
 {
-    return juce::String(staging_prefix) + juce::Uuid().toString();
+    return juce::String(pack_leftovers_cpp::staging_prefix) + juce::Uuid().toString();
 }
 
 juce::String replaced_folder_name(const juce::String& pack_name)
 {
-    return juce::String(replaced_prefix) + pack_name;
+    return juce::String(pack_leftovers_cpp::replaced_prefix) + pack_name;
 }
 
 bool remove_install_folder(const juce::File& folder, PackFolderOps& ops)
 {
     const auto error = ops.remove_tree(to_std_path(folder));
     if (error)
-        log_static_error("Install Pack: could not remove " + folder.getFullPathName() + ": " + message_of(error));
+        log_static_error("Install Pack: could not remove " + folder.getFullPathName() + ": " +
+                         pack_leftovers_cpp::message_of(error));
     return ! error;
 }
 
 void settle_interrupted_installs(const juce::File& packs_folder, PackFolderOps& ops)
 {
+    using namespace pack_leftovers_cpp;
     for (const auto& folder : install_folders(packs_folder))
     {
         const auto name = folder.getFileName();

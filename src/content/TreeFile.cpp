@@ -17,7 +17,7 @@ juce::String save_tree_to_file(const juce::ValueTree& tree, const juce::File& fi
     return {};
 }
 
-namespace
+namespace tree_file_cpp
 {
 enum class ReadOutcome
 {
@@ -53,11 +53,12 @@ juce::ValueTree parse_tree(const juce::MemoryBlock& bytes, const juce::Identifie
         return tree;
     return {};
 }
-} // namespace
+} // namespace tree_file_cpp
 
 juce::ValueTree load_tree_from_file(const juce::File& file, const juce::Identifier& expected_root_type, bool& ok,
                                     juce::String& error)
 {
+    using namespace tree_file_cpp;
     ok = false;
     error = {};
     juce::ValueTree tree;

@@ -9,7 +9,7 @@
 namespace vlmr
 {
 
-namespace
+namespace wav_file_cpp
 {
 constexpr double min_sample_rate_hz = 1000.0;
 constexpr double max_sample_rate_hz = 1000000.0;
@@ -30,17 +30,18 @@ bool encode_wav(const juce::Array<float>& samples, double sample_rate, juce::Mem
     writer.reset();
     return written;
 }
-} // namespace
+} // namespace wav_file_cpp
 
 bool is_plausible_sample_rate(double sample_rate)
 {
-    return std::isfinite(sample_rate) && sample_rate >= min_sample_rate_hz && sample_rate <= max_sample_rate_hz;
+    return std::isfinite(sample_rate) && sample_rate >= wav_file_cpp::min_sample_rate_hz &&
+           sample_rate <= wav_file_cpp::max_sample_rate_hz;
 }
 
 juce::String write_wav_file(const juce::Array<float>& samples, const juce::File& file, double sample_rate)
 {
     juce::MemoryBlock bytes;
-    if (! is_plausible_sample_rate(sample_rate) || ! encode_wav(samples, sample_rate, bytes) ||
+    if (! is_plausible_sample_rate(sample_rate) || ! wav_file_cpp::encode_wav(samples, sample_rate, bytes) ||
         replace_file_safely(file, bytes).failed())
         return "Can't save " + file.getFullPathName();
     return {};

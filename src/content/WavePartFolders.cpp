@@ -5,7 +5,7 @@
 
 namespace vlmr::WavePartFolders
 {
-namespace
+namespace wave_part_folders_cpp
 {
 constexpr const char* separator = "\n";
 
@@ -16,16 +16,16 @@ juce::StringArray entries_of(const juce::String& history)
         entries.addTokens(history, separator, {});
     return entries;
 }
-} // namespace
+} // namespace wave_part_folders_cpp
 
 juce::String with_folder_first(const juce::String& history, const juce::String& folder)
 {
-    auto entries = entries_of(history);
+    auto entries = wave_part_folders_cpp::entries_of(history);
     entries.removeRange(max_entries, entries.size());
     entries.removeString(folder);
     entries.insert(0, folder);
     entries.removeRange(max_entries, entries.size());
-    return entries.joinIntoString(separator);
+    return entries.joinIntoString(wave_part_folders_cpp::separator);
 }
 
 bool holds_audio_file(const juce::File& folder)

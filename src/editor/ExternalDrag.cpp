@@ -3,14 +3,14 @@
 namespace vlmr
 {
 
-namespace
+namespace external_drag_cpp
 {
 bool is_kept_in_uri_path(char c) noexcept
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~' || c == '/';
 }
-} // namespace
+} // namespace external_drag_cpp
 
 SystemFileDrag::SystemFileDrag(juce::Component& source_component) : source(&source_component) {}
 
@@ -27,7 +27,7 @@ juce::String file_uri(const juce::File& file)
     juce::String uri("file://");
     for (const char* c = file.getFullPathName().toRawUTF8(); *c != 0; ++c)
     {
-        if (is_kept_in_uri_path(*c))
+        if (external_drag_cpp::is_kept_in_uri_path(*c))
         {
             uri << *c;
             continue;

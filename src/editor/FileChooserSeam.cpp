@@ -3,7 +3,7 @@
 namespace vlmr
 {
 
-namespace
+namespace file_chooser_seam_cpp
 {
 int flags_for(const FileChooserRequest& request)
 {
@@ -20,16 +20,16 @@ int flags_for(const FileChooserRequest& request)
     }
     return Flags::openMode | Flags::canSelectFiles;
 }
-} // namespace
+} // namespace file_chooser_seam_cpp
 
 void AsyncFileChooser::choose(const FileChooserRequest& request, Answer answer)
 {
     active = std::make_unique<juce::FileChooser>(request.title, request.start, case_tolerant_filters(request.filters));
     // The chooser owns the lambda and is owned here: when this object goes, so does the
     // callback, and the answer cannot reach an editor that is gone.
-    active->launchAsync(flags_for(request), [answer = std::move(answer)](const juce::FileChooser& chooser) {
-        answer(chooser.getResults());
-    });
+    active->launchAsync(
+        file_chooser_seam_cpp::flags_for(request),
+        [answer = std::move(answer)](const juce::FileChooser& chooser) { answer(chooser.getResults()); });
 }
 
 juce::String case_tolerant_filters(const juce::String& filters)

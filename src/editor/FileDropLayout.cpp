@@ -2,11 +2,11 @@
 
 namespace vlmr
 {
-namespace
+namespace file_drop_layout_cpp
 {
 // Below this the overlay text would not be drawn at all.
 constexpr float min_text_height = 2.0f;
-} // namespace
+} // namespace file_drop_layout_cpp
 
 template <class Base>
 FileDropLayout<Base>::FileDropLayout(const LayoutParams& initial_params) : Base(initial_params)
@@ -78,7 +78,7 @@ void FileDropLayout<Base>::end_drop()
 template <class Base>
 float FileDropLayout<Base>::overlay_text_height() const
 {
-    return std::max(min_text_height, static_cast<float>(this->getHeight()) * text_h);
+    return std::max(file_drop_layout_cpp::min_text_height, static_cast<float>(this->getHeight()) * text_h);
 }
 
 template <class Base>

@@ -11,7 +11,7 @@
 namespace vlmr
 {
 
-namespace
+namespace kick_export_cpp
 {
 constexpr int bits_per_sample = 24;
 constexpr int write_buffer_bytes = 16384;
@@ -52,7 +52,7 @@ bool reads_back_whole(const juce::File& file, int num_samples, double rate)
            reader->lengthInSamples == num_samples && std::abs(reader->sampleRate - rate) < 1.0 &&
            file.getSize() >= wav_header_bytes + static_cast<juce::int64>(num_samples) * (bits_per_sample / 8);
 }
-} // namespace
+} // namespace kick_export_cpp
 
 juce::Array<float> prepare_kick_for_export(const juce::Array<float>& kick)
 {
@@ -79,12 +79,13 @@ juce::Array<float> prepare_kick_for_export(const juce::Array<float>& kick)
 
 juce::File next_rendered_kick_file(const juce::File& folder, const juce::String& patch_name)
 {
-    return folder.getNonexistentChildFile(remove_illegal_filename_chars(patch_name, unnamed_patch) + "_", ".wav",
-                                          false);
+    return folder.getNonexistentChildFile(
+        remove_illegal_filename_chars(patch_name, kick_export_cpp::unnamed_patch) + "_", ".wav", false);
 }
 
 KickExportResult write_rendered_kick(const RenderedKick& kick, const juce::String& patch_name, const juce::File& folder)
 {
+    using namespace kick_export_cpp;
     if (kick.samples == nullptr || ! (kick.sample_rate > 0.0) || ! std::isfinite(kick.sample_rate))
         return {};
     const auto samples = prepare_kick_for_export(*kick.samples);

@@ -9,7 +9,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pack_dialogs_cpp
 {
 // Through a temporary file and a rename, so that a failed copy keeps what the target held.
 bool copy_safely(const juce::File& source, const juce::File& target)
@@ -41,7 +41,7 @@ juce::File first_of(const juce::Array<juce::File>& chosen)
 {
     return chosen.isEmpty() ? juce::File() : chosen.getFirst();
 }
-} // namespace
+} // namespace pack_dialogs_cpp
 
 PackDialogs::PackDialogs(juce::Component& editor_component, PackCreator pack_creator, PackInstaller pack_installer,
                          juce::File store, Report reports, FileChooserSeam& file_chooser)
@@ -57,6 +57,7 @@ PackDialogs::~PackDialogs() = default;
 
 void PackDialogs::create_pack_dialog()
 {
+    using namespace pack_dialogs_cpp;
     // One pack at a time: the panel of the running one is still over the editor.
     if (is_creating())
         return;
@@ -84,6 +85,7 @@ void PackDialogs::create_pack(const juce::File& folder)
 
 void PackDialogs::pack_created(const PackResult& result)
 {
+    using namespace pack_dialogs_cpp;
     // The panel has handed over its result and may go now.
     running.reset();
     const auto& [zip, error] = result;
@@ -106,7 +108,7 @@ void PackDialogs::pack_created(const PackResult& result)
 
 void PackDialogs::store_pack(const juce::File& zip, const juce::File& target)
 {
-    if (resolved_path(target) != resolved_path(zip) && ! copy_safely(zip, target))
+    if (resolved_path(target) != resolved_path(zip) && ! pack_dialogs_cpp::copy_safely(zip, target))
     {
         report.error("Can't save " + target.getFullPathName());
         return;
@@ -116,6 +118,7 @@ void PackDialogs::store_pack(const juce::File& zip, const juce::File& target)
 
 void PackDialogs::install_pack_dialog()
 {
+    using namespace pack_dialogs_cpp;
     juce::WeakReference<PackDialogs> self(this);
     chooser.choose(request("Select the BrimvalePack file.", {}, FileChooserRequest::Mode::open_file),
                    [self](const juce::Array<juce::File>& chosen) {

@@ -10,7 +10,7 @@
 namespace vlmr
 {
 
-namespace
+namespace patch_dialogs_cpp
 {
 juce::String patch_filter()
 {
@@ -24,7 +24,7 @@ juce::File documents_dir()
     const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
     return documents.isDirectory() ? documents : juce::File();
 }
-} // namespace
+} // namespace patch_dialogs_cpp
 
 PatchDialogs::PatchDialogs(EngineSurface& edited_engine, const Logging& log_channel, FileChooserSeam& file_chooser,
                            FileExistsPrompt prompt)
@@ -54,7 +54,7 @@ juce::File PatchDialogs::checked_browse_dir()
     auto dir = engine.patch_browse_dir();
     if (! dir.isDirectory())
     {
-        dir = documents_dir();
+        dir = patch_dialogs_cpp::documents_dir();
         engine.set_patch_browse_dir(dir);
     }
     return dir;
@@ -97,7 +97,7 @@ void PatchDialogs::load_patch_dialog()
     FileChooserRequest request;
     request.title = "Load Preset";
     request.start = checked_browse_dir();
-    request.filters = patch_filter();
+    request.filters = patch_dialogs_cpp::patch_filter();
     request.mode = FileChooserRequest::Mode::open_file;
     chooser.choose(request, [self = juce::WeakReference<PatchDialogs>(this)](const juce::Array<juce::File>& chosen) {
         if (self != nullptr)
@@ -121,7 +121,7 @@ void PatchDialogs::save_patch_as_dialog()
     FileChooserRequest request;
     request.title = "Save Patch " + name;
     request.start = dir == juce::File() ? juce::File() : dir.getNonexistentChildFile(name, patch_extension, true);
-    request.filters = patch_filter();
+    request.filters = patch_dialogs_cpp::patch_filter();
     request.mode = FileChooserRequest::Mode::save_file;
     request.warn_about_overwriting = true;
     chooser.choose(request, [self = juce::WeakReference<PatchDialogs>(this)](const juce::Array<juce::File>& chosen) {

@@ -8,7 +8,7 @@
 namespace vlmr::PatchMenu
 {
 
-namespace
+namespace patch_menu_cpp
 {
 const juce::String patch_extension = ".Brimvale";
 
@@ -40,20 +40,21 @@ bool has_patch_extension(const juce::String& path)
     const int separator = juce::jmax(path.lastIndexOfChar('/'), path.lastIndexOfChar('\\'));
     return dot > separator && path.substring(dot) == patch_extension;
 }
-} // namespace
+} // namespace patch_menu_cpp
 
 juce::PopupMenu build_submenu(const juce::File& folder, const std::function<void(const juce::File&)>& load)
 {
     juce::PopupMenu submenu;
-    const auto files = filter_by_wildcards(list_files(folder, false, true), { patch_extension });
+    const auto files = filter_by_wildcards(list_files(folder, false, true), { patch_menu_cpp::patch_extension });
     for (const auto& path : files)
-        submenu.addItem(LookAndFeel::literal_menu_text(item_text(path)), true, false,
+        submenu.addItem(LookAndFeel::literal_menu_text(patch_menu_cpp::item_text(path)), true, false,
                         [load, file = juce::File(path)] { load(file); });
     return submenu;
 }
 
 juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<PackInfo>& installed_packs)
 {
+    using namespace patch_menu_cpp;
     juce::PopupMenu menu;
     add_action(menu, "SAVE", actions.save);
     add_action(menu, "LOAD PATCH ...", actions.load_patch_dialog);
@@ -85,6 +86,7 @@ juce::PopupMenu build(const PatchMenuActions& actions, const juce::Array<PackInf
 
 juce::File step_target(const juce::String& last_loaded_patch, bool forward)
 {
+    using namespace patch_menu_cpp;
     const auto current =
         has_patch_extension(last_loaded_patch) ? last_loaded_patch : init_patch_file().getFullPathName();
     const auto target = forward ? next_file(current, { patch_extension }) : previous_file(current, { patch_extension });

@@ -13,7 +13,7 @@
 
 namespace vlmr
 {
-namespace
+namespace plugin_ui_cpp
 {
 // What the layout leaves for the host's title and task bars below the display's user area.
 constexpr int window_frame_allowance = 24;
@@ -42,7 +42,7 @@ void install_ui_font()
     // The framework clears its typeface cache when the typeface changes.
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface(create_ui_typeface());
 }
-} // namespace
+} // namespace plugin_ui_cpp
 
 SharedLookAndFeel::Handle PluginUi::read_colours_and_share_look()
 {
@@ -65,7 +65,7 @@ PluginUi::PluginUi(EngineSurface& engine)
 {
     surface.editor_opened();
     id = "plugin_ui";
-    install_ui_font();
+    plugin_ui_cpp::install_ui_font();
     start_polling(tick_interval_ms);
     setWantsKeyboardFocus(true);
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
@@ -92,11 +92,12 @@ void PluginUi::register_widget(const juce::String& widget_id, juce::Component* w
 juce::Rectangle<int> PluginUi::user_area_around(juce::Rectangle<int> screen_area)
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(screen_area);
-    return display != nullptr ? display->userArea : fallback_user_area;
+    return display != nullptr ? display->userArea : plugin_ui_cpp::fallback_user_area;
 }
 
 void PluginUi::set_size_limits()
 {
+    using namespace plugin_ui_cpp;
     const auto user_area = user_area_around(getScreenBounds());
     setResizeLimits(min_width, min_height, std::max(min_width, user_area.getWidth()),
                     std::max(min_height, user_area.getHeight() - window_frame_allowance));
@@ -138,7 +139,7 @@ void PluginUi::apply_initial_size()
 
 juce::Rectangle<int> PluginUi::get_content_bounds() const
 {
-    return fit_to_aspect(getLocalBounds(), kit.aspect_ratio);
+    return plugin_ui_cpp::fit_to_aspect(getLocalBounds(), kit.aspect_ratio);
 }
 
 void PluginUi::resized()

@@ -9,7 +9,7 @@
 namespace vlmr
 {
 
-namespace
+namespace progress_panel_cpp
 {
 constexpr int margin = 12;
 constexpr int title_height = 30;
@@ -50,7 +50,7 @@ LookBeforeProgress& look_before_progress()
     static LookBeforeProgress before;
     return before;
 }
-} // namespace
+} // namespace progress_panel_cpp
 
 // The shared look-and-feel in the progress colours while any panel's job runs: every text button
 // and progress bar drawn with it takes them, the panel's own included. The colours it had come
@@ -69,6 +69,7 @@ private:
 
 ProgressPanel::ProgressLook::ProgressLook() : look(SharedLookAndFeel::acquire())
 {
+    using namespace progress_panel_cpp;
     auto& before = look_before_progress();
     if (before.running_jobs++ > 0)
         return;
@@ -81,11 +82,11 @@ ProgressPanel::ProgressLook::ProgressLook() : look(SharedLookAndFeel::acquire())
 
 ProgressPanel::ProgressLook::~ProgressLook()
 {
-    auto& before = look_before_progress();
+    auto& before = progress_panel_cpp::look_before_progress();
     if (--before.running_jobs > 0)
         return;
     for (std::size_t i = 0; i < before.colours.size(); ++i)
-        look->setColour(progress_colours[i].id, before.colours[i]);
+        look->setColour(progress_panel_cpp::progress_colours[i].id, before.colours[i]);
 }
 
 ProgressPanel::ProgressPanel(juce::Component* parent, juce::String title_text, const juce::String& cancel_text)
@@ -163,6 +164,7 @@ void ProgressPanel::place_over(juce::Component& parent)
 
 void ProgressPanel::apply_colours()
 {
+    using namespace progress_panel_cpp;
     setColour(juce::AlertWindow::backgroundColourId, named("panel_back_clr"));
     setColour(juce::AlertWindow::textColourId, named("progress_bar"));
     setColour(juce::AlertWindow::outlineColourId, named("shade3"));
@@ -170,6 +172,7 @@ void ProgressPanel::apply_colours()
 
 void ProgressPanel::paint(juce::Graphics& g)
 {
+    using namespace progress_panel_cpp;
     g.fillAll(findColour(juce::AlertWindow::backgroundColourId));
     g.setColour(findColour(juce::AlertWindow::outlineColourId));
     g.drawRect(getLocalBounds());
@@ -180,6 +183,7 @@ void ProgressPanel::paint(juce::Graphics& g)
 
 void ProgressPanel::resized()
 {
+    using namespace progress_panel_cpp;
     auto area = getLocalBounds().reduced(margin);
     area.removeFromTop(title_height);
     bar.setBounds(area.removeFromTop(bar_height));

@@ -7,11 +7,11 @@
 
 namespace vlmr
 {
-namespace
+namespace resize_grip_cpp
 {
 // The framework's own resize corner is this large: smaller is hard to hit.
 constexpr int min_side = 18;
-} // namespace
+} // namespace resize_grip_cpp
 
 juce::Point<int> ResizeGrip::size_for_drag(juce::Point<int> start, juce::Point<int> drag, float aspect,
                                            const Limits& limits)
@@ -40,7 +40,7 @@ ResizeGrip::ResizeGrip(PluginUi& edited) : editor(edited)
 
 int ResizeGrip::side_for(int drawn_side)
 {
-    return std::max(drawn_side, min_side);
+    return std::max(drawn_side, resize_grip_cpp::min_side);
 }
 
 // The triangle of the corner, and a little more, as the framework's corner takes it.

@@ -6,7 +6,7 @@
 namespace vlmr
 {
 
-namespace
+namespace time_ruler_cpp
 {
 struct RulerRow
 {
@@ -36,11 +36,11 @@ const RulerRow& row_for(float ms_per_eleventh) noexcept
             return row;
     return ruler_rows.back();
 }
-} // namespace
+} // namespace time_ruler_cpp
 
 TimeRuler::TimeRuler(float span_seconds)
 {
-    const auto& row = row_for(span_seconds / 11.0f * 1000.0f);
+    const auto& row = time_ruler_cpp::row_for(span_seconds / 11.0f * 1000.0f);
     step_ms = row.step_ms;
     first_label = row.first_label;
     tenth_label = row.tenth_label;

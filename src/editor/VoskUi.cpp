@@ -27,7 +27,7 @@
 
 namespace vlmr
 {
-namespace
+namespace vosk_ui_cpp
 {
 // The logos show their state as opacity: normal, hovered, pressed.
 constexpr float logo_opacity_normal = 0.8f;
@@ -48,7 +48,7 @@ ImageActionButton* make_logo_button(const char* resource_name)
     image.load(resource_name);
     return new ImageActionButton(image.get_image(), logo_opacity_normal, logo_opacity_over, logo_opacity_down);
 }
-} // namespace
+} // namespace vosk_ui_cpp
 
 VoskUi::VoskUi(const EngineSurface& edited, EditorSeams desktop)
     : EngineSurfaceHolder(edited),
@@ -78,6 +78,7 @@ VoskUi::~VoskUi()
 
 void VoskUi::register_components()
 {
+    using namespace vosk_ui_cpp;
     auto& editor_kit = get_kit();
     editor_kit.add("plugin_ui", this, false);
     editor_kit.add("ogl_master", new OGL_Layout(opengl_disabled, get_channel()), true);
@@ -98,6 +99,7 @@ void VoskUi::register_components()
 
 void VoskUi::register_symbol_buttons()
 {
+    using namespace vosk_ui_cpp;
     for (int part = 1; part <= num_parts; ++part)
     {
         const auto prefix = "wav_" + juce::String(part);
@@ -118,7 +120,7 @@ void VoskUi::sync_widgets()
 void VoskUi::wire_widgets()
 {
     if (auto* version = get_kit().get_as<TextLabel>("version"))
-        version->set_text(version_text);
+        version->set_text(vosk_ui_cpp::version_text);
     wire_actions();
     wire_wave_parts();
     connect_patch_name_label();

@@ -30,7 +30,7 @@
 
 namespace vlmr
 {
-namespace
+namespace vosk_ui_actions_cpp
 {
 // A drag over the editor's whole height changes the tempo by this much.
 constexpr float bpm_per_editor_height = 400.0f;
@@ -47,7 +47,7 @@ bool is_usable_tempo(double bpm)
 {
     return std::isfinite(bpm) && bpm > 0.0;
 }
-} // namespace
+} // namespace vosk_ui_actions_cpp
 
 void VoskUi::make_seams_and_helpers()
 {
@@ -99,8 +99,8 @@ void VoskUi::wire_actions()
     for (int part = 1; part <= num_parts; ++part)
         wire_wave_source_actions(part);
     on_mouse_down("vosk_logo", [this] { export_rendered_kick(); });
-    on_mouse_down("kavro_logo", [this] { seams.launcher->open(brand_page); });
-    on_mouse_down("vlmr_logo", [this] { seams.launcher->open(maker_page); });
+    on_mouse_down("kavro_logo", [this] { seams.launcher->open(vosk_ui_actions_cpp::brand_page); });
+    on_mouse_down("vlmr_logo", [this] { seams.launcher->open(vosk_ui_actions_cpp::maker_page); });
     on_mouse_down("auto_zoom", [this] { wave_source_browser->set_wave_zoom(); });
     if (auto* display = get_kit().get_as<WaveDisplay>("wave_display"))
     {
@@ -166,11 +166,12 @@ void VoskUi::start_tempo_drag()
         sync->setToggleState(false, juce::sendNotificationSync);
     // A host that reports no usable tempo gives nothing to drag from.
     const double bpm = engine.tempo_bpm();
-    drag_start_bpm = is_usable_tempo(bpm) ? bpm : -1.0;
+    drag_start_bpm = vosk_ui_actions_cpp::is_usable_tempo(bpm) ? bpm : -1.0;
 }
 
 void VoskUi::drag_tempo(const juce::MouseEvent& e)
 {
+    using namespace vosk_ui_actions_cpp;
     if (drag_start_bpm < 0.0 || getHeight() <= 0)
         return;
     const float dy = static_cast<float>(juce::roundToInt(e.position.y - e.mouseDownPosition.y));
@@ -184,8 +185,8 @@ void VoskUi::wire_patch_name()
     auto* name = get_kit().get_as<TextLabel>("patch_name");
     if (name == nullptr)
         return;
-    name->allowed_chars = patch_name_chars;
-    name->max_len = patch_name_max_len;
+    name->allowed_chars = vosk_ui_actions_cpp::patch_name_chars;
+    name->max_len = vosk_ui_actions_cpp::patch_name_max_len;
     name->on_text_edited.connect(*this, [this](const juce::String& text) {
         engine.state()->set_patch_name(text, true);
         patch_dialogs->save_patch();

@@ -18,13 +18,13 @@
 
 namespace vlmr
 {
-namespace
+namespace vosk_ui_wave_parts_cpp
 {
 bool combines_solos(juce::ModifierKeys mods)
 {
     return mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown();
 }
-} // namespace
+} // namespace vosk_ui_wave_parts_cpp
 
 std::shared_ptr<WaveState> VoskUi::wave_part(int part) const
 {
@@ -141,7 +141,7 @@ void VoskUi::set_colour(const juce::String& widget_id, const juce::String& attri
 // either order.
 void VoskUi::make_solo_exclusive(int part, juce::ModifierKeys mods)
 {
-    exclusive_solo_part = combines_solos(mods) ? 0 : part;
+    exclusive_solo_part = vosk_ui_wave_parts_cpp::combines_solos(mods) ? 0 : part;
 }
 
 void VoskUi::on_solo_changed(int part)
@@ -236,7 +236,7 @@ bool VoskUi::is_wave_drag(const juce::StringArray& paths)
 void VoskUi::drop_on_wave_part(WaveState& part, const juce::StringArray& paths)
 {
     if (is_wave_drag(paths))
-        part.set_wave_source(paths[0], get_undo_manager(), false);
+        part.load_file(paths[0]);
 }
 
 void VoskUi::connect_pack_drop()

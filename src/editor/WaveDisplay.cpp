@@ -13,7 +13,7 @@
 namespace vlmr
 {
 
-namespace
+namespace wave_display_cpp
 {
 float value_of(const std::shared_ptr<PluginParam>& param)
 {
@@ -61,20 +61,20 @@ std::shared_ptr<PluginParam> surface_param(const EngineSurface& engine, const ch
 {
     return engine.param_registry()->get_param(id);
 }
-} // namespace
+} // namespace wave_display_cpp
 
 WaveDisplay::WaveDisplay(const EngineSurface& engine_surface)
     : Layoutable(this),
       engine(engine_surface),
       undo(&engine_surface.undo_history()),
       fade_converter(engine_surface.fade_converter()),
-      skew_param(surface_param(engine_surface, "wd_skew")),
-      zoom_param(surface_param(engine_surface, "wd_zoom")),
-      fade_1_length(surface_param(engine_surface, "fade_1_length")),
-      fade_2_length(surface_param(engine_surface, "fade_2_length")),
-      fade_out_center(surface_param(engine_surface, "fade_out_center")),
-      fade_out_length(surface_param(engine_surface, "fade_out_length")),
-      clip_on(surface_param(engine_surface, "clip_on"))
+      skew_param(wave_display_cpp::surface_param(engine_surface, "wd_skew")),
+      zoom_param(wave_display_cpp::surface_param(engine_surface, "wd_zoom")),
+      fade_1_length(wave_display_cpp::surface_param(engine_surface, "fade_1_length")),
+      fade_2_length(wave_display_cpp::surface_param(engine_surface, "fade_2_length")),
+      fade_out_center(wave_display_cpp::surface_param(engine_surface, "fade_out_center")),
+      fade_out_length(wave_display_cpp::surface_param(engine_surface, "fade_out_length")),
+      clip_on(wave_display_cpp::surface_param(engine_surface, "clip_on"))
 {
     register_attributes();
     start_polling(refresh_interval_ms);
@@ -120,8 +120,8 @@ void WaveDisplay::update_mapping()
     mapping.width = static_cast<float>(getWidth());
     mapping.plot_bottom = h - ruler_height();
     mapping.plot_top = static_cast<float>(static_cast<int>(mapping.plot_bottom * grab_h));
-    mapping.skew = value_of(skew_param);
-    zoom_value = value_of(zoom_param);
+    mapping.skew = wave_display_cpp::value_of(skew_param);
+    zoom_value = wave_display_cpp::value_of(zoom_param);
     if (zoom_param != nullptr)
     {
         const auto& range = zoom_param->value->get_range();
@@ -131,6 +131,7 @@ void WaveDisplay::update_mapping()
 
 WaveDisplay::Fades WaveDisplay::read_fades() const
 {
+    using namespace wave_display_cpp;
     const float c1 = fade_converter != nullptr ? fade_converter->fade_1_center() : 0.0f;
     const float c2 = fade_converter != nullptr ? fade_converter->fade_2_position() : 0.0f;
     return {
@@ -151,8 +152,8 @@ void WaveDisplay::rebuild_paths()
     const float* samples = has_kick ? kick->samples->getRawDataPointer() : nullptr;
     const int limit = has_kick ? kick->samples->size() - 4 : -1;
     const float bottom = mapping.plot_bottom;
-    GrowingPath envelope { paths[fade_out_envelope] }, tail { paths[tail_curve] }, body { paths[body_curve] },
-        wave { paths[waveform] }, transient { paths[transient_curve] };
+    wave_display_cpp::GrowingPath envelope { paths[fade_out_envelope] }, tail { paths[tail_curve] },
+        body { paths[body_curve] }, wave { paths[waveform] }, transient { paths[transient_curve] };
 
     for (float o = 0.0f; o < mapping.width; o += 0.5f)
     {
@@ -179,6 +180,7 @@ void WaveDisplay::rebuild_paths()
 
 void WaveDisplay::close_areas(const Fades& fades)
 {
+    using namespace wave_display_cpp;
     const float bottom = mapping.plot_bottom;
     if (has_segment(paths[transient_curve]))
     {
@@ -249,7 +251,7 @@ bool WaveDisplay::LayerKey::operator!=(const LayerKey& other) const noexcept
 WaveDisplay::LayerKey WaveDisplay::layer_key_for(float scale)
 {
     return { scale,
-             value_of(clip_on) < 0.5f,
+             wave_display_cpp::value_of(clip_on) < 0.5f,
              wave_thick,
              fade_thick,
              { wave_clr.get(), panel_back_clr.get(), fade_grab_clr.get(), part_clr[0].get(), part_clr[1].get(),
@@ -291,7 +293,7 @@ void WaveDisplay::paint_clip_lines(juce::Graphics& g)
 {
     // Without the clipper the waveform is drawn clamped to full scale; these lines hide the
     // flat runs that the clamp leaves.
-    if (value_of(clip_on) >= 0.5f)
+    if (wave_display_cpp::value_of(clip_on) >= 0.5f)
         return;
     g.setColour(panel_back_clr.colour());
     const float right = mapping.time_to_x(10.0f);
@@ -415,8 +417,8 @@ void WaveDisplay::paint_drop_zone(juce::Graphics& g)
     g.fillRect(zone);
     g.setColour(part_clr[static_cast<std::size_t>(drop_zone)].colour());
     g.setFont(static_cast<float>(getHeight()) * 0.25f);
-    g.drawFittedText(drop_texts[static_cast<std::size_t>(drop_zone)], zone.toNearestInt(), juce::Justification::centred,
-                     2, 0.0f);
+    g.drawFittedText(wave_display_cpp::drop_texts[static_cast<std::size_t>(drop_zone)], zone.toNearestInt(),
+                     juce::Justification::centred, 2, 0.0f);
 }
 
 bool WaveDisplay::curve_changed() const
@@ -429,7 +431,8 @@ bool WaveDisplay::curve_changed() const
 void WaveDisplay::poll()
 {
     const int render_id = current_render_id();
-    if (render_id != built_render_id || value_of(skew_param) != mapping.skew || value_of(zoom_param) != zoom_value)
+    if (render_id != built_render_id || wave_display_cpp::value_of(skew_param) != mapping.skew ||
+        wave_display_cpp::value_of(zoom_param) != zoom_value)
     {
         rebuild_paths();
         repaint();

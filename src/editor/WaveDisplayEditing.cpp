@@ -11,7 +11,7 @@
 namespace vlmr
 {
 
-namespace
+namespace wave_display_editing_cpp
 {
 // Written only on change, so that a drag that comes back to where it was records nothing new.
 void write_value01(PluginParam& param, float value01, bool always = false)
@@ -56,7 +56,7 @@ constexpr std::array<const char*, 3> handle_tooltips {
 };
 constexpr float auto_zoom_skew01 = 0.7f;
 constexpr int beat_marker_reach = 3; // pixels either side
-} // namespace
+} // namespace wave_display_editing_cpp
 
 float WaveDisplay::current_curve_offset() const
 {
@@ -146,6 +146,7 @@ void WaveDisplay::mouseDown(const juce::MouseEvent& e)
 
 void WaveDisplay::begin_fade_drag(int handle)
 {
+    using namespace wave_display_editing_cpp;
     drag_mode = handle + 1;
     if (undo != nullptr)
         undo->begin_transaction(fade_transactions[static_cast<std::size_t>(handle)]);
@@ -185,6 +186,7 @@ void WaveDisplay::mouseDrag(const juce::MouseEvent& e)
 
 void WaveDisplay::drag_fade(const juce::MouseEvent& e)
 {
+    using namespace wave_display_editing_cpp;
     const float t = std::min(mapping.span, mapping.x_to_time(static_cast<float>(e.getPosition().x)));
     const float length = dragged_fade_length(start_length, e.getDistanceFromDragStartY(), getHeight());
     if (drag_mode == 1 && fade_converter != nullptr && fade_1_length != nullptr)
@@ -210,8 +212,8 @@ void WaveDisplay::drag_scale(const juce::MouseEvent& e)
     const float h = std::max(1.0f, static_cast<float>(getHeight()));
     const auto dx = static_cast<float>(e.getDistanceFromDragStartX());
     const auto dy = static_cast<float>(e.getDistanceFromDragStartY());
-    write_value01(*zoom_param, juce::jlimit(0.0f, 1.0f, zoom_start + dy / h));
-    write_value01(*skew_param, juce::jlimit(0.0f, 1.0f, skew_start + 3.0f * dx / w));
+    wave_display_editing_cpp::write_value01(*zoom_param, juce::jlimit(0.0f, 1.0f, zoom_start + dy / h));
+    wave_display_editing_cpp::write_value01(*skew_param, juce::jlimit(0.0f, 1.0f, skew_start + 3.0f * dx / w));
 }
 
 void WaveDisplay::mouseUp(const juce::MouseEvent&)
@@ -224,6 +226,7 @@ void WaveDisplay::mouseUp(const juce::MouseEvent&)
 
 void WaveDisplay::end_fade_drag()
 {
+    using namespace wave_display_editing_cpp;
     if (drag_mode < 1)
         return;
     if (drag_mode == 1 && fade_converter != nullptr)
@@ -261,7 +264,7 @@ void WaveDisplay::mouseDoubleClick(const juce::MouseEvent& e)
         juce::Component::SafePointer<WaveDisplay> alive(this);
         on_auto_zoom();
         if (alive != nullptr && skew_param != nullptr)
-            write_value01(*skew_param, auto_zoom_skew01);
+            wave_display_editing_cpp::write_value01(*skew_param, wave_display_editing_cpp::auto_zoom_skew01);
         return;
     }
     if (! has_editable_curve())
@@ -333,12 +336,12 @@ juce::String WaveDisplay::tooltip_at(juce::Point<int> position) const
 {
     for (int handle = 0; handle < 3; ++handle)
         if (handle_square(handle).contains(position))
-            return handle_tooltips[static_cast<std::size_t>(handle)];
+            return wave_display_editing_cpp::handle_tooltips[static_cast<std::size_t>(handle)];
     if (ruler_band().contains(position.toFloat()))
         return "Drag up-down to zoom. Drag left-right to skew. Double-click to autozoom.";
-    if (const auto beat = beat_seconds();
-        beat.has_value() && getLocalBounds().contains(position) &&
-        std::abs(static_cast<float>(position.x) - mapping.time_to_x(*beat)) <= static_cast<float>(beat_marker_reach))
+    if (const auto beat = beat_seconds(); beat.has_value() && getLocalBounds().contains(position) &&
+                                          std::abs(static_cast<float>(position.x) - mapping.time_to_x(*beat)) <=
+                                              static_cast<float>(wave_display_editing_cpp::beat_marker_reach))
         return "The red line indicates the next beat with the current BPM.";
     return curve_tooltip();
 }

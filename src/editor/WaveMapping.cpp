@@ -41,16 +41,17 @@ float WaveMapping::weight_to_y(float weight) const noexcept
     return (1.0f - weight) * (plot_bottom - plot_top) + plot_top;
 }
 
-namespace
+namespace wave_mapping_cpp
 {
 float logistic(float x) noexcept
 {
     return 1.0f / (1.0f + std::exp((0.5f - x) * 10.0f));
 }
-} // namespace
+} // namespace wave_mapping_cpp
 
 float fade_shape(float x) noexcept
 {
+    using namespace wave_mapping_cpp;
     const float low = logistic(0.0f);
     return (logistic(x) - low) / (logistic(1.0f) - low);
 }

@@ -2,7 +2,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_part_colours_cpp
 {
 const char* const dimmed = "shade4";
 
@@ -18,7 +18,7 @@ const char* title_of(int part)
             return "tail";
     }
 }
-} // namespace
+} // namespace wave_part_colours_cpp
 
 juce::StringArray copy_buttons_from(int part)
 {
@@ -33,6 +33,7 @@ juce::StringArray copy_buttons_from(int part)
 
 std::vector<PanelColour> wave_part_colours(int part, bool audible, bool any_solo, bool source_exists)
 {
+    using namespace wave_part_colours_cpp;
     const auto n = juce::String(part);
     const auto own = "wave_" + n + "_clr";
     const auto lit_or_dim = [audible](const juce::String& lit) { return audible ? lit : juce::String(dimmed); };

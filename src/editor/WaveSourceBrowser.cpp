@@ -17,7 +17,7 @@ namespace vlmr
 
 const juce::StringArray WaveSourceBrowser::part_names { "Transient", "Body", "Tail" };
 
-namespace
+namespace wave_source_browser_cpp
 {
 // Samples after the last audible one that the automatic zoom keeps in view.
 constexpr double zoom_room_samples = 1000.0;
@@ -41,7 +41,7 @@ juce::String last_path_part(const juce::String& path)
 {
     return path.fromLastOccurrenceOf("\\", false, false).fromLastOccurrenceOf("/", false, false);
 }
-} // namespace
+} // namespace wave_source_browser_cpp
 
 WaveSourceBrowser::WaveSourceBrowser(EngineSurface& edited_engine, FileChooserSeam& file_chooser)
     : engine(edited_engine),
@@ -59,11 +59,12 @@ juce::PopupMenu WaveSourceBrowser::build_source_menu(const std::shared_ptr<WaveS
     const auto current = wave->get_source_path();
     if (! juce::File::isAbsolutePath(current))
         return menu;
-    for (const auto& path : sorted_audio_files(juce::File(current).getParentDirectory()))
-        menu.addItem(LookAndFeel::literal_menu_text(sample_item_text(path)), true, false, [wave, current, path] {
-            if (path != current)
-                wave->load_file(path);
-        });
+    for (const auto& path : wave_source_browser_cpp::sorted_audio_files(juce::File(current).getParentDirectory()))
+        menu.addItem(LookAndFeel::literal_menu_text(wave_source_browser_cpp::sample_item_text(path)), true, false,
+                     [wave, current, path] {
+                         if (path != current)
+                             wave->load_file(path);
+                     });
     return menu;
 }
 
@@ -103,7 +104,7 @@ void WaveSourceBrowser::add_folder_items(juce::PopupMenu& menu, const std::share
         const auto& folder = folders[i];
         if (! juce::File::isAbsolutePath(folder) || ! juce::File(folder).isDirectory())
             continue;
-        const auto text = last_path_part(folder).toUpperCase();
+        const auto text = wave_source_browser_cpp::last_path_part(folder).toUpperCase();
         if (shown.contains(text))
             continue;
         shown.add(text);
@@ -171,7 +172,7 @@ void WaveSourceBrowser::load_first_sample_of_folder(const juce::String& folder, 
 {
     if (! juce::File::isAbsolutePath(folder))
         return;
-    const auto files = sorted_audio_files(juce::File(folder));
+    const auto files = wave_source_browser_cpp::sorted_audio_files(juce::File(folder));
     if (! files.isEmpty() && is_regular_file(files[0]))
         wave.load_file(files[0]);
 }
@@ -225,11 +226,11 @@ void WaveSourceBrowser::set_wave_zoom()
         return;
     const auto& samples = *kick->samples;
     int audible = samples.size();
-    while (audible > 0 && std::abs(samples[audible - 1]) <= audible_threshold)
+    while (audible > 0 && std::abs(samples[audible - 1]) <= wave_source_browser_cpp::audible_threshold)
         --audible;
     if (audible == 0)
         return;
-    const auto seconds = static_cast<float>((audible + zoom_room_samples) / kick->sample_rate);
+    const auto seconds = static_cast<float>((audible + wave_source_browser_cpp::zoom_room_samples) / kick->sample_rate);
     const auto& range = zoom->value->get_range();
     const auto value = juce::jlimit(range.start, range.end, range.start + range.end - seconds);
     undo.begin_transaction("Auto Zoom");

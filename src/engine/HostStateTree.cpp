@@ -10,13 +10,12 @@
 namespace vlmr
 {
 
-HostStateTree::HostStateTree(juce::AudioProcessor& owner, VlmrUndoManager* undo_manager,
+HostStateTree::HostStateTree(juce::AudioProcessor& owner, VlmrUndoManager& undo_manager,
                              const juce::Identifier& root_type, ParameterLayout layout)
     : juce::AudioProcessorValueTreeState(owner, nullptr, root_type, std::move(layout)),
       history(undo_manager)
 {
-    if (history != nullptr)
-        history->_on_flush.connect(*this, [this] { copy_values_to_tree_undoable(); });
+    history._on_flush.connect(*this, [this] { copy_values_to_tree_undoable(); });
 }
 
 // Replaces the framework's periodic copy, which would go through its (absent) undo manager.
@@ -31,12 +30,12 @@ void HostStateTree::copy_values_to_tree_undoable()
     bool written = false;
     if (state_lock == nullptr)
     {
-        written = write_parameter_values(*this, state, history);
+        written = record_parameter_values(*this, history);
     }
     else
     {
         const LockWithCounter::ScopedLock guard(*state_lock);
-        written = write_parameter_values(*this, state, history);
+        written = record_parameter_values(*this, history);
     }
     // Outside the state lock: the marks take it themselves.
     if (written)

@@ -25,7 +25,7 @@ class VlmrUndoManager;
 class HostStateTree : public juce::AudioProcessorValueTreeState, public Receiver
 {
 public:
-    HostStateTree(juce::AudioProcessor& processor, VlmrUndoManager* undo_manager, const juce::Identifier& root_type,
+    HostStateTree(juce::AudioProcessor& processor, VlmrUndoManager& undo_manager, const juce::Identifier& root_type,
                   ParameterLayout layout);
 
     // The lock that host-thread saves hold; set once the model has made it.
@@ -40,7 +40,7 @@ private:
     void timerCallback() override;
     void valueTreePropertyChanged(juce::ValueTree& node, const juce::Identifier& property) override;
 
-    VlmrUndoManager* const history;
+    VlmrUndoManager& history;
     LockWithCounter* state_lock = nullptr;
 };
 

@@ -14,7 +14,7 @@
 namespace vlmr
 {
 
-namespace
+namespace kick_renderer_cpp
 {
 constexpr double min_render_rate = 8000.0;
 constexpr double max_render_rate = 768000.0;
@@ -65,10 +65,11 @@ const std::shared_ptr<const SamplePlayback>& empty_playback()
 
 // Render inputs that stand for no parameter.
 constexpr InputLimits crossover_limits { 10.0f, 1000.0f, 100.0f };
-} // namespace
+} // namespace kick_renderer_cpp
 
 RenderInputs validate_render_inputs(const RenderInputs& raw)
 {
+    using namespace kick_renderer_cpp;
     RenderInputs in = raw;
     in.fade_1_center = sane(raw.fade_1_center, limits_of("fade_1_center"));
     in.fade_1_length = sane(raw.fade_1_length, limits_of("fade_1_length"));
@@ -92,7 +93,7 @@ RenderInputs validate_render_inputs(const RenderInputs& raw)
     return in;
 }
 
-namespace
+namespace kick_renderer_cpp
 {
 bool same_points(const juce::Array<CurvePoint>& a, const juce::Array<CurvePoint>& b) noexcept
 {
@@ -104,7 +105,7 @@ bool same_points(const juce::Array<CurvePoint>& a, const juce::Array<CurvePoint>
             return false;
     return true;
 }
-} // namespace
+} // namespace kick_renderer_cpp
 
 bool same_render_inputs(const RenderInputs& a, const RenderInputs& b) noexcept
 {
@@ -123,7 +124,8 @@ bool same_render_inputs(const RenderInputs& a, const RenderInputs& b) noexcept
     if (a.punch_protect != b.punch_protect || a.clip != b.clip || a.audible != b.audible || a.playback != b.playback)
         return false;
     for (size_t c = 0; c < num_curve_slots; ++c)
-        if (! same_bits(a.curves[c].level, b.curves[c].level) || ! same_points(a.curves[c].points, b.curves[c].points))
+        if (! same_bits(a.curves[c].level, b.curves[c].level) ||
+            ! kick_renderer_cpp::same_points(a.curves[c].points, b.curves[c].points))
             return false;
     for (size_t k = 0; k < num_wave_parts; ++k)
     {
@@ -138,7 +140,7 @@ bool same_render_inputs(const RenderInputs& a, const RenderInputs& b) noexcept
 
 bool is_plausible_render_rate(double rate) noexcept
 {
-    return rate >= min_render_rate && rate <= max_render_rate;
+    return rate >= kick_renderer_cpp::min_render_rate && rate <= kick_renderer_cpp::max_render_rate;
 }
 
 double kick_seconds_for(const RenderInputs& in)
@@ -150,7 +152,7 @@ double kick_seconds_for(const RenderInputs& in)
         const double seconds = (pb.get_length() + 100) / pb.get_rate() / std::pow(2.0f, in.parts[k].pitch / 12);
         longest = std::max(longest, seconds);
     }
-    return std::min(longest + tail_seconds, max_kick_seconds);
+    return std::min(longest + kick_renderer_cpp::tail_seconds, kick_renderer_cpp::max_kick_seconds);
 }
 
 int kick_samples_for(const RenderInputs& in, double rate)
@@ -165,7 +167,7 @@ juce::NormalisableRange<float> make_cutoff_range()
     return range;
 }
 
-namespace
+namespace kick_renderer_cpp
 {
 constexpr int block_size = KickRenderer::control_interval;
 
@@ -246,10 +248,11 @@ float limit_filter_output(float v) noexcept
 {
     return std::isnan(v) ? 0.0f : juce::jlimit(-20.0f, 20.0f, v);
 }
-} // namespace
+} // namespace kick_renderer_cpp
 
 void render_kick_samples(const RenderInputs& in, double rate, juce::Array<float>& out)
 {
+    using namespace kick_renderer_cpp;
     out.clearQuick();
     if (! is_plausible_render_rate(rate))
         return;

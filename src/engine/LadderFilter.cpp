@@ -5,7 +5,7 @@
 namespace vlmr
 {
 
-namespace
+namespace ladder_filter_cpp
 {
 constexpr float drive_exponent = -1.2221125f; // pulls the driven level back to unity
 }
@@ -44,9 +44,9 @@ void LadderFilter::set_drive(float d) noexcept
     if (d == drive)
         return;
     drive = d;
-    input_scale = std::pow(d, drive_exponent);
+    input_scale = std::pow(d, ladder_filter_cpp::drive_exponent);
     drive_feedback = 0.04f * d + 0.96f;
-    feedback_scale = std::pow(drive_feedback, drive_exponent);
+    feedback_scale = std::pow(drive_feedback, ladder_filter_cpp::drive_exponent);
 }
 
 void LadderFilter::set_cutoff_and_resonance_now(float fc_hz, float r) noexcept

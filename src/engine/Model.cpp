@@ -18,7 +18,7 @@
 namespace vlmr
 {
 
-namespace
+namespace model_cpp
 {
 // A freed map releases the routing lists it held, which the next sweep can then free; four
 // sweeps reach the bottom of everything the parameter registry publishes.
@@ -30,7 +30,7 @@ void sweep_release_pool()
     for (int sweep = 0; sweep < release_sweeps; ++sweep)
         pool->timerCallback();
 }
-} // namespace
+} // namespace model_cpp
 
 Model::Model(PluginProcessor& processor_)
     : Logging(processor_.get_channel()),
@@ -40,7 +40,7 @@ Model::Model(PluginProcessor& processor_)
       voice_count(processor_.get_voice_count()),
       output(processor_.get_max_sub_block())
 {
-    host_state = std::make_shared<HostStateTree>(processor_, undo_manager, juce::Identifier(ProductInfo::PLUGIN_ID),
+    host_state = std::make_shared<HostStateTree>(processor_, *undo_manager, juce::Identifier(ProductInfo::PLUGIN_ID),
                                                  create_host_parameter_layout(*this));
     mod_src_registry = std::make_shared<ModSrcRegistry>();
     mod_src_provider = std::make_shared<ModSrcProvider>();
@@ -68,7 +68,7 @@ Model::~Model()
     param_registry.reset();
     // The registry's retired maps still hold host-parameter bindings, which unhook themselves
     // from the framework's parameters when freed: they must go before the parameter tree.
-    sweep_release_pool();
+    model_cpp::sweep_release_pool();
     state_lock.reset();
     mod_src_provider.reset();
     mod_src_registry.reset();

@@ -9,7 +9,7 @@
 namespace vlmr
 {
 
-namespace
+namespace mpg123_audio_format_cpp
 {
 const char* const format_name = "MP3 file";
 
@@ -214,9 +214,9 @@ private:
     juce::int64 next_sample = 0; // the file position of the first unread frame
     bool finished = false;
 };
-} // namespace
+} // namespace mpg123_audio_format_cpp
 
-Mpg123AudioFormat::Mpg123AudioFormat() : juce::AudioFormat(format_name, ".mp3") {}
+Mpg123AudioFormat::Mpg123AudioFormat() : juce::AudioFormat(mpg123_audio_format_cpp::format_name, ".mp3") {}
 
 juce::Array<int> Mpg123AudioFormat::getPossibleSampleRates()
 {
@@ -253,8 +253,8 @@ juce::AudioFormatReader* Mpg123AudioFormat::createReaderFor(juce::InputStream* s
 {
     if (source == nullptr)
         return nullptr;
-    auto reader = std::make_unique<Mpg123Reader>(source);
-    if (library_ready() && reader->open())
+    auto reader = std::make_unique<mpg123_audio_format_cpp::Mpg123Reader>(source);
+    if (mpg123_audio_format_cpp::library_ready() && reader->open())
         return reader.release();
     // The reader owns the stream from its construction; a caller that keeps it on failure
     // must get it back undeleted.

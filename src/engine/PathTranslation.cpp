@@ -5,7 +5,7 @@
 namespace vlmr
 {
 
-namespace
+namespace path_translation_cpp
 {
 // The maker's all-users folders where patches made elsewhere point. Compared
 // without regard to case: both file systems ignore case by default.
@@ -32,11 +32,11 @@ int foreign_prefix_length(const juce::String& path)
     }
     return 0;
 }
-} // namespace
+} // namespace path_translation_cpp
 
 TranslatedPath translate_mac_path(const juce::String& path)
 {
-    const int prefix = foreign_prefix_length(path);
+    const int prefix = path_translation_cpp::foreign_prefix_length(path);
     if (prefix == 0)
         return { path, path };
 

@@ -9,7 +9,7 @@
 namespace vlmr
 {
 
-namespace
+namespace pitch_estimator_cpp
 {
 constexpr double trigger_threshold = 0.001;
 constexpr double min_valid_hz = 20.0;
@@ -48,11 +48,12 @@ void trim_outliers(std::vector<HalfPeriod>& pairs)
         pairs.erase(pairs.begin(), pairs.begin() + k);
     }
 }
-} // namespace
+} // namespace pitch_estimator_cpp
 
 PitchEstimate estimate_pitch(const juce::Array<float>& samples, double rate, double start_seconds,
                              double length_seconds)
 {
+    using namespace pitch_estimator_cpp;
     PitchEstimate result;
     if (! (rate > 0.0) || ! std::isfinite(rate))
         return result;

@@ -11,7 +11,7 @@
 namespace vlmr
 {
 
-namespace
+namespace plugin_processor_cpp
 {
 constexpr int undo_max_units = 30000;
 constexpr int undo_min_transactions = 500;
@@ -19,13 +19,14 @@ constexpr int undo_min_transactions = 500;
 constexpr int reserved_midi_bytes = 512;
 // What the validator host gets before every state load.
 constexpr int validator_load_wait_ms = 1000;
-} // namespace
+} // namespace plugin_processor_cpp
 
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       Logging(Logging::RegisterInstance {}),
       settings(settings_file_location(), settings_file_options()),
-      undo_manager(std::make_shared<VlmrUndoManager>(get_channel(), undo_max_units, undo_min_transactions)),
+      undo_manager(std::make_shared<VlmrUndoManager>(get_channel(), plugin_processor_cpp::undo_max_units,
+                                                     plugin_processor_cpp::undo_min_transactions)),
       playhead(std::make_shared<Playhead>(*this)),
       user_message(UserMessage::create()),
       is_validator_host(juce::String(juce::PluginHostType().getHostDescription()) == "pluginval")
@@ -37,7 +38,7 @@ PluginProcessor::PluginProcessor()
     run_simd_self_test();
     if (simd_implementation_has_errors())
         log_error("Implementation error(s) in SIMD. ");
-    midi_sub_block.ensureSize(reserved_midi_bytes);
+    midi_sub_block.ensureSize(plugin_processor_cpp::reserved_midi_bytes);
     startTimer(settings_reload_interval_ms);
 }
 
@@ -207,7 +208,7 @@ LoadRoute PluginProcessor::off_thread_load_route() const noexcept
 // The validator host's loads pause before they start, on whichever thread they run.
 int PluginProcessor::load_wait_ms() const noexcept
 {
-    return is_validator_host ? validator_load_wait_ms : 0;
+    return is_validator_host ? plugin_processor_cpp::validator_load_wait_ms : 0;
 }
 
 void PluginProcessor::getStateInformation(juce::MemoryBlock& dest)

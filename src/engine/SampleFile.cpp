@@ -14,7 +14,7 @@
 namespace vlmr
 {
 
-namespace
+namespace sample_file_cpp
 {
 constexpr int min_stored_samples = 1000;
 constexpr double max_padded_seconds = 10.0;
@@ -83,12 +83,16 @@ void normalise(float* samples, int count) noexcept
     if (peak > 0.0f)
         juce::FloatVectorOperations::multiply(samples, 1.0f / peak, count);
 }
-} // namespace
+} // namespace sample_file_cpp
 
-SampleFile::SampleFile(const juce::String& path_to_read) : path(path_to_read), file(file_of(path_to_read)) {}
+SampleFile::SampleFile(const juce::String& path_to_read)
+    : path(path_to_read),
+      file(sample_file_cpp::file_of(path_to_read))
+{}
 
 void SampleFile::load()
 {
+    using namespace sample_file_cpp;
     // Regular files only: a FIFO would block the message thread for ever, and a link to a device
     // such as /dev/zero would read until memory runs out.
     if (path.isEmpty() || ! is_regular_file(file))
@@ -120,8 +124,9 @@ LoadedSource load_wave_source(const juce::String& path)
     if (! sample.loaded)
         return { false, SamplePlayback::empty_rate, array_to_var({}) };
 
-    const int target = juce::jmin(juce::jmax(sample.length + SamplePlayback::guard_zeros, min_stored_samples),
-                                  static_cast<int>(sample.rate * max_padded_seconds));
+    const int target =
+        juce::jmin(juce::jmax(sample.length + SamplePlayback::guard_zeros, sample_file_cpp::min_stored_samples),
+                   static_cast<int>(sample.rate * sample_file_cpp::max_padded_seconds));
     juce::Array<float> stored(sample.buffer.getReadPointer(0), sample.length);
     if (stored.size() < target)
         stored.insertMultiple(-1, 0.0f, target - stored.size());

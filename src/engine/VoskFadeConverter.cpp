@@ -3,7 +3,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_fade_converter_cpp
 {
 // The 0..1 position of a plain value, snapped to the parameter's range first.
 float to_value01(const FloatValue& value, float plain)
@@ -11,7 +11,7 @@ float to_value01(const FloatValue& value, float plain)
     const auto& range = value.get_range();
     return range.convertTo0to1(range.snapToLegalValue(plain));
 }
-} // namespace
+} // namespace vosk_fade_converter_cpp
 
 VoskFadeConverter::VoskFadeConverter(std::shared_ptr<PluginParam> fade_1_center,
                                      std::shared_ptr<PluginParam> fade_2_center)
@@ -35,7 +35,7 @@ void VoskFadeConverter::set_fade_2_position(float x)
 {
     const auto first = fade_1->get_value();
     const auto clamped = std::max(x, first + gap);
-    const auto p = to_value01(*fade_2->value, clamped - first - gap);
+    const auto p = vosk_fade_converter_cpp::to_value01(*fade_2->value, clamped - first - gap);
     if (p != fade_2->get_value01())
         fade_2->value->set_value01_undoable(p);
 }
@@ -44,8 +44,8 @@ void VoskFadeConverter::set_fade_1_center(float x)
 {
     const auto end = fade_1->get_value() + fade_2->get_value();
     const auto clamped = std::max(std::min(x, end), 0.0f);
-    const auto p1 = to_value01(*fade_1->value, clamped);
-    const auto p2 = to_value01(*fade_2->value, end - clamped);
+    const auto p1 = vosk_fade_converter_cpp::to_value01(*fade_1->value, clamped);
+    const auto p2 = vosk_fade_converter_cpp::to_value01(*fade_2->value, end - clamped);
     if (p1 == fade_1->get_value01())
         return;
     fade_1->value->set_value01_undoable(p1);

@@ -23,7 +23,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_model_cpp
 {
 // The meter's speed 1.0: decay 0.992 per sample, hold 4410 samples at 44100 Hz.
 constexpr float peak_meter_speed = 1.0f;
@@ -32,7 +32,7 @@ bool is_switched_on(const std::shared_ptr<PluginParam>& param)
 {
     return param != nullptr && param->get_value01() > 0.5f;
 }
-} // namespace
+} // namespace vosk_model_cpp
 
 int auto_play_interval(double sample_rate, double bpm) noexcept
 {
@@ -45,7 +45,7 @@ int auto_play_interval(double sample_rate, double bpm) noexcept
 
 VoskModel::VoskModel(PluginProcessor& processor_)
     : Model(processor_),
-      peak_meter(std::make_shared<PeakMeter>(peak_meter_speed))
+      peak_meter(std::make_shared<PeakMeter>(vosk_model_cpp::peak_meter_speed))
 {
     create_parts();
     create_synth();
@@ -218,14 +218,14 @@ void VoskModel::deliver_pending_midi(juce::MidiBuffer& midi, int n) noexcept
     pending_midi.swapWith(carry_midi);
 }
 
-namespace
+namespace vosk_model_cpp
 {
 template <typename T, size_t N>
 T element_or_none(const std::array<T, N>& items, int index)
 {
     return index >= 0 && index < static_cast<int>(N) ? items[static_cast<size_t>(index)] : T {};
 }
-} // namespace
+} // namespace vosk_model_cpp
 
 std::shared_ptr<VoskCurve> VoskModel::get_curve(const juce::String& param_id) const
 {
@@ -234,21 +234,22 @@ std::shared_ptr<VoskCurve> VoskModel::get_curve(const juce::String& param_id) co
 
 std::shared_ptr<WaveState> VoskModel::get_wave_part(int part) const
 {
-    return element_or_none(wave_parts, part);
+    return vosk_model_cpp::element_or_none(wave_parts, part);
 }
 
 std::shared_ptr<PluginParam> VoskModel::get_mute_param(int part) const
 {
-    return element_or_none(mute_params, part);
+    return vosk_model_cpp::element_or_none(mute_params, part);
 }
 
 std::shared_ptr<PluginParam> VoskModel::get_solo_param(int part) const
 {
-    return element_or_none(solo_params, part);
+    return vosk_model_cpp::element_or_none(solo_params, part);
 }
 
 bool VoskModel::is_wave_audible(int part) const
 {
+    using namespace vosk_model_cpp;
     if (part < 0 || part >= static_cast<int>(wave_parts.size()))
         return false;
     const auto index = static_cast<size_t>(part);
@@ -265,7 +266,7 @@ bool VoskModel::is_wave_audible(int part) const
 bool VoskModel::any_solo() const
 {
     for (const auto& solo : solo_params)
-        if (is_switched_on(solo))
+        if (vosk_model_cpp::is_switched_on(solo))
             return true;
     return false;
 }

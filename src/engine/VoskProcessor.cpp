@@ -6,7 +6,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_processor_cpp
 {
 // A Linux host that has not attached its run loop calls from its own thread while the framework
 // runs the message loop on a thread of its own; the model graph is built and taken down with
@@ -19,10 +19,10 @@ std::shared_ptr<VoskModel> build_model(PluginProcessor& processor)
     model->the_state->set_host_change_callback([&processor] { processor.tell_host_state_changed(); });
     return model;
 }
-} // namespace
+} // namespace vosk_processor_cpp
 
 VoskProcessor::VoskProcessor(EditorFactory editor_factory_)
-    : model(build_model(*this)),
+    : model(vosk_processor_cpp::build_model(*this)),
       editor_factory(std::move(editor_factory_))
 {}
 

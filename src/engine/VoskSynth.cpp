@@ -15,7 +15,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_synth_cpp
 {
 // The bound parameters. The first six are the fades; every one but master_gain and
 // velocity_on shapes the kick and re-renders it.
@@ -84,7 +84,7 @@ bool has_note_start(const juce::MidiBuffer& midi) noexcept
             return true;
     return false;
 }
-} // namespace
+} // namespace vosk_synth_cpp
 
 VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_sources_,
                      std::shared_ptr<ParamRegistry> params_, const CurveTable& curves,
@@ -94,6 +94,7 @@ VoskSynth::VoskSynth(int num_voices_, std::shared_ptr<ModSrcProvider> mod_source
       is_wave_audible(std::move(is_wave_audible_)),
       kick_rendered_relay([this] { _on_kick_rendered.emit(render_id.load()); })
 {
+    using namespace vosk_synth_cpp;
     param_handles.reserve(num_handles);
     tick_reading.values.reserve(num_handles);
     offline_reading.values.reserve(num_handles);
@@ -186,14 +187,14 @@ std::shared_ptr<const RenderedKick> VoskSynth::take_kick_for_note() noexcept
 // the same inputs: one look before the sub-block serves all of them.
 void VoskSynth::before_render(StereoBuffer&, juce::MidiBuffer& midi, int)
 {
-    if (non_realtime && has_note_start(midi))
+    if (non_realtime && vosk_synth_cpp::has_note_start(midi))
         prepare_offline_kick();
 }
 
 // After the notes started: a voice that took a new kick has let go of the one it played before.
 void VoskSynth::after_render(StereoBuffer&, juce::MidiBuffer& midi, int)
 {
-    if (non_realtime && ! retired_kicks.empty() && has_note_start(midi))
+    if (non_realtime && ! retired_kicks.empty() && vosk_synth_cpp::has_note_start(midi))
         release_retired_kicks();
 }
 
@@ -270,7 +271,7 @@ void VoskSynth::read_values(std::vector<float>& values) const
 
 bool VoskSynth::made_from(const std::shared_ptr<const RenderedKick>& kick, const Reading& reading)
 {
-    return kick != nullptr && kick->sample_rate == recorded_rate(reading.renderer.sample_rate) &&
+    return kick != nullptr && kick->sample_rate == vosk_synth_cpp::recorded_rate(reading.renderer.sample_rate) &&
            same_values(kick->parameter_values, reading.values) &&
            same_render_inputs(kick->inputs, reading.renderer.inputs);
 }
@@ -281,7 +282,8 @@ bool VoskSynth::same_values(const std::vector<float>& rendered, const std::vecto
         return false;
     // Bit for bit, so that a missing parameter's NaN equals itself.
     for (size_t i = 0; i < now.size(); ++i)
-        if (i != master_gain_handle && i != velocity_on_handle && ! same_bits(rendered[i], now[i]))
+        if (i != vosk_synth_cpp::master_gain_handle && i != vosk_synth_cpp::velocity_on_handle &&
+            ! same_bits(rendered[i], now[i]))
             return false;
     return true;
 }
@@ -306,6 +308,7 @@ std::shared_ptr<PluginParam> VoskSynth::handle(int which) const
 
 void VoskSynth::fill_inputs(RenderInputs& in) const
 {
+    using namespace vosk_synth_cpp;
     // A missing parameter reads as NaN, which the renderer replaces by the default.
     auto value_of = [this](int which) {
         const auto param = handle(which);

@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace wave_state_cpp
 {
 int channel_of(const VlmrUndoManager* undo_manager)
 {
@@ -20,19 +20,19 @@ juce::var first_samples_of(const juce::MemoryBlock& bytes, int max_samples)
 {
     return juce::var(juce::MemoryBlock(bytes.getData(), sizeof(float) * static_cast<size_t>(max_samples)));
 }
-} // namespace
+} // namespace wave_state_cpp
 
 WaveState::WaveState(const juce::Identifier& part_id, std::shared_ptr<LockWithCounter> state_lock,
                      VlmrUndoManager* undo)
     : TheState::Part(part_id),
-      Logging(channel_of(undo)),
+      Logging(wave_state_cpp::channel_of(undo)),
       id(part_id),
       tree(part_id),
       undo_manager(undo),
       lock(std::move(state_lock))
 {
     tree_signals._on_child_added.connect(*this, &WaveState::source_added);
-    set_wave_source({}, nullptr, true);
+    set_source_outside_history({});
 }
 
 WaveState::~WaveState() = default;
@@ -48,15 +48,21 @@ bool WaveState::check_tree(const juce::ValueTree& offered) const
 
 bool WaveState::load_file(const juce::String& path)
 {
-    return set_wave_source(path, undo_manager, false);
+    const auto loaded = load_wave_source(path);
+    if (loaded.loaded)
+        replace_source(path, loaded, undo_manager);
+    return loaded.loaded;
 }
 
-bool WaveState::set_wave_source(const juce::String& path, VlmrUndoManager* undo, bool force)
+bool WaveState::set_source_outside_history(const juce::String& path)
 {
     const auto loaded = load_wave_source(path);
-    if (! loaded.loaded && ! force)
-        return false;
+    replace_source(path, loaded, nullptr);
+    return loaded.loaded;
+}
 
+void WaveState::replace_source(const juce::String& path, const LoadedSource& loaded, VlmrUndoManager* undo)
+{
     juce::ValueTree source(WaveIds::wave_src);
     source.setProperty(WaveIds::file_path, path, nullptr);
     source.setProperty(WaveIds::wave_data, loaded.data, nullptr);
@@ -72,7 +78,6 @@ bool WaveState::set_wave_source(const juce::String& path, VlmrUndoManager* undo,
     tree.addChild(source, 0, undo);
     if (undo != nullptr)
         undo->end_transaction();
-    return loaded.loaded;
 }
 
 void WaveState::source_added(juce::ValueTree& parent, juce::ValueTree& child)
@@ -110,9 +115,10 @@ std::shared_ptr<const SamplePlayback> WaveState::read_playback(const juce::Value
 
     const auto count = bytes->getSize() / sizeof(float);
     const int max_samples = SampleFile::max_samples_at(rate);
-    auto result = count > static_cast<size_t>(max_samples)
-                      ? std::make_shared<const SamplePlayback>(first_samples_of(*bytes, max_samples), rate)
-                      : std::make_shared<const SamplePlayback>(data, rate);
+    auto result =
+        count > static_cast<size_t>(max_samples)
+            ? std::make_shared<const SamplePlayback>(wave_state_cpp::first_samples_of(*bytes, max_samples), rate)
+            : std::make_shared<const SamplePlayback>(data, rate);
     if (count > static_cast<size_t>(max_samples))
         log_error("WaveState " + id.toString() + ": the sample is longer than any kick can play; only its first " +
                   juce::String(SampleFile::max_seconds) + " s are used.");

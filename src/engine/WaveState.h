@@ -17,6 +17,7 @@
 namespace vlmr
 {
 
+struct LoadedSource;
 class VlmrUndoManager;
 
 // One of the kick's three layers: owns the WAVE_n subtree, whose single
@@ -45,8 +46,10 @@ public:
     // Loads a file as the new source, undoable as "change wave source". False,
     // and the part unchanged, when the file cannot be read.
     bool load_file(const juce::String& path);
-    // With `force` an unreadable file still replaces the source, by the empty one.
-    bool set_wave_source(const juce::String& path, VlmrUndoManager* undo, bool force);
+    // Makes the file the new source outside the undo history, where a state is built rather
+    // than edited: a file that cannot be read still replaces the source, by a silent one that
+    // keeps the path. False when the file cannot be read.
+    bool set_source_outside_history(const juce::String& path);
 
     // "file_path" as stored, "" without a source.
     juce::String get_file_path() const;
@@ -60,6 +63,8 @@ public:
     const juce::Identifier id;
 
 private:
+    // Replaces the source node in one step of `undo` (none when null).
+    void replace_source(const juce::String& path, const LoadedSource& loaded, VlmrUndoManager* undo);
     void source_added(juce::ValueTree& parent, juce::ValueTree& child);
     // The playback of a "wave_src" node; invalid data gives the empty one and an error line.
     std::shared_ptr<const SamplePlayback> read_playback(const juce::ValueTree& source) const;

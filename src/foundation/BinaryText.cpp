@@ -8,7 +8,7 @@
 namespace vlmr
 {
 
-namespace
+namespace binary_text_cpp
 {
 constexpr int bits_per_character = 6;
 constexpr int max_count_digits = 10;
@@ -45,10 +45,11 @@ juce::int64 read_count(const char* text, const char* dot)
     }
     return count <= std::numeric_limits<int>::max() ? count : -1;
 }
-} // namespace
+} // namespace binary_text_cpp
 
 bool decode_binary_text(const char* text, std::size_t length, juce::MemoryBlock& dest)
 {
+    using namespace binary_text_cpp;
     const auto* const end = text + length;
     const auto* const dot = static_cast<const char*>(std::memchr(text, '.', length));
     if (dot == nullptr || std::memchr(text, '&', length) != nullptr)

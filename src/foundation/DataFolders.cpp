@@ -6,7 +6,7 @@
 namespace vlmr
 {
 
-namespace
+namespace data_folders_cpp
 {
 juce::File product_folder_in(const juce::File& app_data_folder)
 {
@@ -19,26 +19,26 @@ juce::File created_when_missing(const juce::File& folder)
         folder.createDirectory();
     return folder;
 }
-} // namespace
+} // namespace data_folders_cpp
 
 juce::File user_data_dir()
 {
-    return product_folder_in(platform::user_app_data_folder());
+    return data_folders_cpp::product_folder_in(platform::user_app_data_folder());
 }
 
 juce::File common_data_dir()
 {
-    return product_folder_in(platform::common_app_data_folder());
+    return data_folders_cpp::product_folder_in(platform::common_app_data_folder());
 }
 
 juce::File rendered_kicks_dir()
 {
-    return created_when_missing(user_data_dir().getChildFile("Rendered Kicks"));
+    return data_folders_cpp::created_when_missing(user_data_dir().getChildFile("Rendered Kicks"));
 }
 
 juce::File user_patches_dir()
 {
-    return created_when_missing(user_data_dir().getChildFile("User Patches"));
+    return data_folders_cpp::created_when_missing(user_data_dir().getChildFile("User Patches"));
 }
 
 juce::File packs_dir()

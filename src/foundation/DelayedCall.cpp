@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace delayed_call_cpp
 {
 // Deletes itself when it fires; the framework's shutdown deletes it when it comes first.
 class DelayedCall : public juce::Timer, private juce::DeletedAtShutdown
@@ -25,11 +25,11 @@ public:
 private:
     std::function<void()> call;
 };
-} // namespace
+} // namespace delayed_call_cpp
 
 void call_after_delay(int delay_ms, std::function<void()> fn)
 {
-    new DelayedCall(delay_ms, std::move(fn));
+    new delayed_call_cpp::DelayedCall(delay_ms, std::move(fn));
 }
 
 } // namespace vlmr

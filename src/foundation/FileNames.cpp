@@ -3,7 +3,7 @@
 namespace vlmr
 {
 
-namespace
+namespace file_names_cpp
 {
 
 constexpr int max_filename_chars = 40;
@@ -13,7 +13,7 @@ bool holds_only_dots(const juce::String& text)
     return text.containsOnly(".");
 }
 
-} // namespace
+} // namespace file_names_cpp
 
 bool is_control_character(juce::juce_wchar c)
 {
@@ -22,6 +22,7 @@ bool is_control_character(juce::juce_wchar c)
 
 juce::String remove_illegal_filename_chars(const juce::String& name, const juce::String& default_name)
 {
+    using namespace file_names_cpp;
     static const juce::String forbidden = "\"#@,;:<>*^|?\\/";
 
     // Only as many characters as are kept are looked at: a name from a file may be megabytes long.

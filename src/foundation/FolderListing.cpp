@@ -8,7 +8,7 @@
 namespace vlmr
 {
 
-namespace
+namespace folder_listing_cpp
 {
 bool is_listable_name(const std::string& name)
 {
@@ -31,7 +31,7 @@ bool is_wanted(const std::filesystem::directory_entry& entry, FolderEntries kind
     }
     return false;
 }
-} // namespace
+} // namespace folder_listing_cpp
 
 juce::Array<juce::File> list_folder(const juce::File& folder, FolderEntries kind)
 {
@@ -43,7 +43,7 @@ juce::Array<juce::File> list_folder(const juce::File& folder, FolderEntries kind
     for (std::filesystem::directory_iterator it(base, error), end; ! error && it != end; it.increment(error))
     {
         const auto name = it->path().filename().native();
-        if (is_listable_name(name) && is_wanted(*it, kind))
+        if (folder_listing_cpp::is_listable_name(name) && folder_listing_cpp::is_wanted(*it, kind))
             found.add(folder.getChildFile(juce::String::fromUTF8(name.c_str(), static_cast<int>(name.size()))));
     }
     return found;

@@ -9,7 +9,7 @@
 namespace vlmr
 {
 
-namespace
+namespace log_file_cpp
 {
 // Guards the process-wide pointer, so that a process-level line written on
 // another thread (the editor's OpenGL thread) never reaches a LogFile that the
@@ -59,7 +59,7 @@ juce::String memory_description()
     // Installed bytes / 1 MiB + 1, as the header has always counted them.
     return juce::String(juce::SystemStats::getMemorySizeInMegabytes() + 1) + " Megabyte";
 }
-} // namespace
+} // namespace log_file_cpp
 
 juce::String host_tag_for(const juce::String& host_description)
 {
@@ -83,12 +83,12 @@ void log_static(const juce::String& text)
 
 void log_static_line(const juce::String& text)
 {
-    write_static(text);
+    log_file_cpp::write_static(text);
 }
 
 void log_static_error(const juce::String& text)
 {
-    write_static("ERROR: " + text + error_line_suffix());
+    log_file_cpp::write_static("ERROR: " + text + error_line_suffix());
 }
 
 juce::File LogFile::location()
@@ -104,14 +104,15 @@ LogFile::LogFile()
         "Logfile for the audio plugin " + ProductInfo::PRODUCT_NAME + " by " + ProductInfo::COMPANY_URL;
     logger = std::make_unique<juce::FileLogger>(location(), welcome, max_initial_file_size);
     {
-        const juce::ScopedLock lock(current_log_lock());
-        current_logger = logger.get();
+        const juce::ScopedLock lock(log_file_cpp::current_log_lock());
+        log_file_cpp::current_logger = logger.get();
     }
     write_header();
 }
 
 LogFile::~LogFile()
 {
+    using namespace log_file_cpp;
     write_line("Detach from " + host_description, -1);
     {
         const juce::ScopedLock lock(current_log_lock());
@@ -123,6 +124,7 @@ LogFile::~LogFile()
 
 void LogFile::write_header()
 {
+    using namespace log_file_cpp;
     write_line("Juce   : " + juce::SystemStats::getJUCEVersion(), -1);
     write_line("Version: " + ProductInfo::PRODUCT_NAME + " " + BRIMVALE_VERSION_STRING, -1);
     write_line("Build  : " + build_type(), -1);
@@ -159,7 +161,7 @@ void LogFile::write_error(const juce::String& text, int channel)
 int LogFile::log_load_instance()
 {
     const int now_open = ++open_instances;
-    const int serial = ++instances_loaded_in_process;
+    const int serial = ++log_file_cpp::instances_loaded_in_process;
     write_line("Load instance (" + juce::String(serial) + ") ... now " + juce::String(now_open) +
                    " plugin(s) open in " + host_description,
                -1);

@@ -7,10 +7,10 @@
 
 namespace vlmr
 {
-namespace
+namespace message_thread_relay_cpp
 {
 constexpr int hub_tick_ms = 10;
-} // namespace
+} // namespace message_thread_relay_cpp
 
 // Exists exactly while relays exist. Its list is touched on the message thread
 // only, so it needs no lock; deliveries may create and destroy relays, so during a
@@ -47,7 +47,7 @@ public:
     static size_t get_num_relays() { return instance == nullptr ? 0 : instance->live_relays; }
 
 private:
-    Hub() { startTimer(hub_tick_ms); }
+    Hub() { startTimer(message_thread_relay_cpp::hub_tick_ms); }
 
     void timerCallback() override { run_pass(); }
 

@@ -7,12 +7,12 @@
 namespace vlmr
 {
 
-namespace
+namespace peak_meter_cpp
 {
 constexpr float silence_floor = 0.001f; // below it the decaying level drops to 0
 constexpr float display_headroom_db = 12.0f;
 constexpr float full_scale_sine_offset_db = 3.0103f; // peak reads as the RMS of a full-scale sine
-} // namespace
+} // namespace peak_meter_cpp
 
 PeakMeter::PeakMeter(float speed_0_to_1) : speed(speed_0_to_1)
 {
@@ -45,7 +45,7 @@ void PeakMeter::process(const float* samples, int n) noexcept
         const float a = std::abs(samples[i]);
         if (e < a)
             e = a;
-        else if (e > silence_floor)
+        else if (e > peak_meter_cpp::silence_floor)
             e *= decay;
         else
             e = 0.0f;
@@ -67,13 +67,13 @@ void PeakMeter::process(const float* samples, int n) noexcept
 float PeakMeter::get_level01() const noexcept
 {
     const float a = level.load();
-    const float db = a <= 1e-6f ? -range_db : 20.0f * std::log10(a) + full_scale_sine_offset_db;
-    return juce::jlimit(0.0f, 1.0f, (range_db + db) / (range_db + display_headroom_db));
+    const float db = a <= 1e-6f ? -range_db : 20.0f * std::log10(a) + peak_meter_cpp::full_scale_sine_offset_db;
+    return juce::jlimit(0.0f, 1.0f, (range_db + db) / (range_db + peak_meter_cpp::display_headroom_db));
 }
 
 float PeakMeter::zero_db_position() const noexcept
 {
-    return range_db / (range_db + display_headroom_db);
+    return range_db / (range_db + peak_meter_cpp::display_headroom_db);
 }
 
 } // namespace vlmr

@@ -5,7 +5,7 @@
 namespace vlmr::platform
 {
 
-namespace
+namespace platform_folders_cpp
 {
 juce::String environment_value(const char* name)
 {
@@ -21,16 +21,16 @@ juce::File xdg_folder(const char* variable, const char* home_relative_default)
         return juce::File { value };
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(home_relative_default);
 }
-} // namespace
+} // namespace platform_folders_cpp
 
 juce::File user_app_data_folder()
 {
-    return xdg_folder("XDG_CONFIG_HOME", ".config");
+    return platform_folders_cpp::xdg_folder("XDG_CONFIG_HOME", ".config");
 }
 
 juce::File common_app_data_folder()
 {
-    return xdg_folder("XDG_DATA_HOME", ".local/share");
+    return platform_folders_cpp::xdg_folder("XDG_DATA_HOME", ".local/share");
 }
 
 juce::String user_language_code()
@@ -39,7 +39,7 @@ juce::String user_language_code()
     // "POSIX" name no language.
     for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" })
     {
-        const auto value = environment_value(variable);
+        const auto value = platform_folders_cpp::environment_value(variable);
         if (value.isEmpty())
             continue;
         auto code = value.initialSectionNotContaining("_.@").toLowerCase();

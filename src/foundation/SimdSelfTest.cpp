@@ -10,7 +10,7 @@
 namespace vlmr
 {
 
-namespace
+namespace simd_self_test_cpp
 {
 float float_from_bits(std::uint32_t bits)
 {
@@ -18,11 +18,11 @@ float float_from_bits(std::uint32_t bits)
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
-} // namespace
+} // namespace simd_self_test_cpp
 
 const Float4 SimdConstants::one { 1.0f };
 const Float4 SimdConstants::two { 2.0f };
-const Float4 SimdConstants::hann_denominator { float_from_bits(0x3ED68022u) };
+const Float4 SimdConstants::hann_denominator { simd_self_test_cpp::float_from_bits(0x3ED68022u) };
 
 Float4 fast_hann_pm1(Float4 x) noexcept
 {

@@ -8,7 +8,7 @@
 namespace vlmr
 {
 
-namespace
+namespace user_manual_cpp
 {
 // The manual's path is built inside the folder, so only its last name can lead elsewhere: a
 // link there (say, to a program) is refused rather than followed.
@@ -18,7 +18,7 @@ bool is_regular_file_itself(const juce::File& file)
     {};
     return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
 }
-} // namespace
+} // namespace user_manual_cpp
 
 bool is_german_language(const juce::String& language_code)
 {
@@ -34,7 +34,7 @@ juce::File user_manual_file()
 juce::String open_user_manual(Launcher& launcher)
 {
     const auto manual = user_manual_file();
-    if (! is_regular_file_itself(manual))
+    if (! user_manual_cpp::is_regular_file_itself(manual))
         return {};
     return launcher.open(manual.getFullPathName());
 }

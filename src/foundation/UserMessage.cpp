@@ -7,14 +7,14 @@
 namespace vlmr
 {
 
-namespace
+namespace user_message_cpp
 {
 bool is_message_thread_or_none()
 {
     const auto* message_manager = juce::MessageManager::getInstanceWithoutCreating();
     return message_manager == nullptr || message_manager->isThisTheMessageThread();
 }
-} // namespace
+} // namespace user_message_cpp
 
 std::shared_ptr<UserMessage> UserMessage::create()
 {
@@ -45,7 +45,7 @@ void UserMessage::post(const Msg& message, int hold_ms)
 {
     // Signals and the texts are message-thread only; a post from the host's loading thread
     // would race with the expiries and the message line.
-    if (is_message_thread_or_none())
+    if (user_message_cpp::is_message_thread_or_none())
     {
         publish(impl, schedule, message, hold_ms);
         return;

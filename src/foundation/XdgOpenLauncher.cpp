@@ -13,7 +13,7 @@
 namespace vlmr
 {
 
-namespace
+namespace xdg_open_launcher_cpp
 {
 // The folders a shell without PATH would search.
 constexpr const char* default_search_path = "/usr/local/bin:/usr/bin:/bin";
@@ -123,19 +123,20 @@ juce::String spawn_detached(const SpawnArguments& args)
     ::close(report[0]);
     return got == static_cast<ssize_t>(sizeof exec_error) ? juce::String(std::strerror(exec_error)) : juce::String();
 }
-} // namespace
+} // namespace xdg_open_launcher_cpp
 
 juce::String XdgOpenLauncher::find_xdg_open()
 {
     const char* path = std::getenv("PATH");
-    const auto folders = juce::StringArray::fromTokens(path != nullptr ? path : default_search_path, ":", "");
+    const auto folders =
+        juce::StringArray::fromTokens(path != nullptr ? path : xdg_open_launcher_cpp::default_search_path, ":", "");
     for (const auto& folder : folders)
     {
         // An empty PATH entry means the current folder, which a plug-in must never search.
         if (! folder.startsWithChar('/'))
             continue;
         auto candidate = folder.trimCharactersAtEnd("/") + "/xdg-open";
-        if (is_executable_file(candidate))
+        if (xdg_open_launcher_cpp::is_executable_file(candidate))
             return candidate;
     }
     return {};
@@ -143,6 +144,7 @@ juce::String XdgOpenLauncher::find_xdg_open()
 
 juce::String XdgOpenLauncher::open(const juce::String& target)
 {
+    using namespace xdg_open_launcher_cpp;
     if (! is_openable_target(target))
         return cannot_open(target, {});
 

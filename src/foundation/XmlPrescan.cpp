@@ -6,7 +6,7 @@
 namespace vlmr
 {
 
-namespace
+namespace xml_prescan_cpp
 {
 constexpr int max_hex_digits = 8;      // as many as the framework reads in "&#x...;"
 constexpr int max_decimal_digits = 12; // and in "&#...;"
@@ -264,12 +264,12 @@ private:
     int binary_count = 0;
     std::size_t copied = 0;
 };
-} // namespace
+} // namespace xml_prescan_cpp
 
 bool is_plain_xml_within_limits(const char* text, std::size_t size, int max_depth,
                                 std::vector<XmlValueSpan>* binary_values)
 {
-    return text != nullptr && XmlScan(text, size, max_depth, binary_values).run();
+    return text != nullptr && xml_prescan_cpp::XmlScan(text, size, max_depth, binary_values).run();
 }
 
 } // namespace vlmr

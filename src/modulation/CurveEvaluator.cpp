@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace curve_evaluator_cpp
 {
 float limit_value(float v) noexcept
 {
@@ -39,7 +39,7 @@ int take_valid_points(const CurvePoint* points, int num_points,
     }
     return taken;
 }
-} // namespace
+} // namespace curve_evaluator_cpp
 
 void CurveEvaluator::clear() noexcept
 {
@@ -54,6 +54,7 @@ void CurveEvaluator::clear() noexcept
 
 void CurveEvaluator::build(const CurvePoint* points, int num_points, float level, bool clamp) noexcept
 {
+    using namespace curve_evaluator_cpp;
     clear();
     std::array<CurvePoint, max_entries> valid;
     source_points = points != nullptr ? take_valid_points(points, num_points, valid) : 0;

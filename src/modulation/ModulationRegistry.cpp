@@ -8,7 +8,7 @@
 namespace vlmr
 {
 
-namespace
+namespace modulation_registry_cpp
 {
 
 // A MOD node that lacks one of its ends is still recorded, under this text.
@@ -19,7 +19,7 @@ juce::String uuid_property(const juce::ValueTree& mod, const juce::Identifier& p
     return mod.hasProperty(property) ? mod[property].toString() : invalid_uuid;
 }
 
-} // namespace
+} // namespace modulation_registry_cpp
 
 ModulationRegistry::ModulationRegistry(std::shared_ptr<LockWithCounter> state_lock_, VlmrUndoManager* undo_manager_,
                                        std::shared_ptr<ParamRegistry> param_registry_,
@@ -36,7 +36,8 @@ ModulationRegistry::~ModulationRegistry() = default;
 
 ModulationRegistry::ModKey ModulationRegistry::key_of(const juce::ValueTree& mod)
 {
-    return { uuid_property(mod, StateIds::mod_src_uuid), uuid_property(mod, StateIds::mod_dest_uuid) };
+    return { modulation_registry_cpp::uuid_property(mod, StateIds::mod_src_uuid),
+             modulation_registry_cpp::uuid_property(mod, StateIds::mod_dest_uuid) };
 }
 
 void ModulationRegistry::record(const juce::ValueTree& mod)

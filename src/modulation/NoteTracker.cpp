@@ -5,7 +5,7 @@
 namespace vlmr
 {
 
-namespace
+namespace note_tracker_cpp
 {
 // The MPE convention for a note-off whose velocity is unknown (note-on with velocity 0,
 // controller resets, retriggers).
@@ -22,7 +22,7 @@ bool is_key_down(const juce::MPENote& note) noexcept
 {
     return note.keyState == juce::MPENote::keyDown || note.keyState == juce::MPENote::keyDownAndSustained;
 }
-} // namespace
+} // namespace note_tracker_cpp
 
 NoteTracker::NoteTracker(Listener& listener_) noexcept : listener(listener_)
 {
@@ -33,8 +33,8 @@ NoteTracker::NoteTracker(Listener& listener_) noexcept : listener(listener_)
     pitchbend.last_received.fill(juce::MPEValue::centreValue());
     pressure.last_received.fill(juce::MPEValue::minValue());
     timbre.last_received.fill(juce::MPEValue::centreValue());
-    pressure_lsb.fill(no_lsb_received);
-    timbre_lsb.fill(no_lsb_received);
+    pressure_lsb.fill(note_tracker_cpp::no_lsb_received);
+    timbre_lsb.fill(note_tracker_cpp::no_lsb_received);
 }
 
 juce::MPENote NoteTracker::get_note(int index) const noexcept
@@ -44,6 +44,7 @@ juce::MPENote NoteTracker::get_note(int index) const noexcept
 
 void NoteTracker::process(const juce::MidiMessage& message) noexcept
 {
+    using namespace note_tracker_cpp;
     zone_layout.processNextMidiEvent(message);
     const int channel = message.getChannel();
     if (channel < 1 || channel > 16)
@@ -100,8 +101,8 @@ void NoteTracker::handle_msb(Dimension& dimension, std::array<juce::uint8, 16>& 
 {
     const auto low = lsb[static_cast<size_t>(channel - 1)];
     update_dimension(channel, dimension,
-                     low == no_lsb_received ? juce::MPEValue::from7BitInt(value)
-                                            : juce::MPEValue::from14BitInt(low + (value << 7)));
+                     low == note_tracker_cpp::no_lsb_received ? juce::MPEValue::from7BitInt(value)
+                                                              : juce::MPEValue::from14BitInt(low + (value << 7)));
 }
 
 void NoteTracker::note_on(int channel, int note_number, juce::MPEValue velocity) noexcept
@@ -118,7 +119,7 @@ void NoteTracker::note_on(int channel, int note_number, juce::MPEValue velocity)
 
     // A second note-on for a held note retriggers it.
     if (const int held = find(channel, note_number); held >= 0)
-        release(held, default_off_velocity);
+        release(held, note_tracker_cpp::default_off_velocity);
 
     jassert(num_notes < capacity);
     notes[static_cast<size_t>(num_notes++)] = note;
@@ -199,7 +200,7 @@ void NoteTracker::release_all() noexcept
     {
         auto& note = notes[static_cast<size_t>(i)];
         note.keyState = juce::MPENote::off;
-        note.noteOffVelocity = default_off_velocity;
+        note.noteOffVelocity = note_tracker_cpp::default_off_velocity;
         listener.noteReleased(note);
     }
     num_notes = 0;
@@ -213,7 +214,7 @@ void NoteTracker::reset_all_controllers(int channel) noexcept
     const auto zone = channel == 1 ? zone_layout.getLowerZone() : zone_layout.getUpperZone();
     for (int i = num_notes; --i >= 0;)
         if (zone.isUsing(notes[static_cast<size_t>(i)].midiChannel))
-            release(i, default_off_velocity);
+            release(i, note_tracker_cpp::default_off_velocity);
 }
 
 // In MPE the pedals are per zone and come on the zone's master channel.
@@ -384,7 +385,7 @@ int NoteTracker::find_tracked(int channel, TrackingMode mode) const noexcept
     for (int i = num_notes; --i >= 0;)
     {
         const auto& note = notes[static_cast<size_t>(i)];
-        if (note.midiChannel != channel || ! is_key_down(note))
+        if (note.midiChannel != channel || ! note_tracker_cpp::is_key_down(note))
             continue;
         if (mode == juce::MPEInstrument::lastNotePlayedOnChannel)
             return i;

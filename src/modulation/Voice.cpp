@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace voice_cpp
 {
 // The nominal block the sources compute a new voice's values for before it first renders.
 constexpr int note_start_block_samples = 10;
@@ -16,7 +16,7 @@ bool is_valid_note(const juce::MPENote& note) noexcept
 {
     return note.midiChannel >= 1 && note.midiChannel <= 16 && note.initialNote < 128;
 }
-} // namespace
+} // namespace voice_cpp
 
 Voice::Voice(Synth& owner) : synth(owner) {}
 
@@ -33,8 +33,8 @@ void Voice::noteStarted()
     if (auto* sources = synth.mod_sources.get())
     {
         sources->note_started(*this);
-        sources->voice_block_start(*this, note_start_block_samples);
-        sources->voice_block_end(*this, note_start_block_samples);
+        sources->voice_block_start(*this, voice_cpp::note_start_block_samples);
+        sources->voice_block_end(*this, voice_cpp::note_start_block_samples);
     }
     if (auto* params = synth.params.get())
     {
@@ -99,7 +99,7 @@ void Voice::renderNextBlock(juce::AudioBuffer<float>& buffer, int start, int n)
 
 void Voice::stop_note() noexcept
 {
-    if (! is_valid_note(currentlyPlayingNote))
+    if (! voice_cpp::is_valid_note(currentlyPlayingNote))
         return;
     clearCurrentNote();
     if (state.load() == idle)

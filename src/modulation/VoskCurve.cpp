@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_curve_cpp
 {
 int channel_of(const VlmrUndoManager* undo_manager)
 {
@@ -42,7 +42,7 @@ bool mend_property(juce::ValueTree& point, const juce::Identifier& property, dou
     point.setProperty(property, std::isnan(value) ? 0.0 : juce::jlimit(lowest, highest, value), nullptr);
     return true;
 }
-} // namespace
+} // namespace vosk_curve_cpp
 
 VoskCurve::Point VoskCurve::make_point(float t, float v) noexcept
 {
@@ -53,7 +53,7 @@ VoskCurve::Point VoskCurve::make_point(float t, float v) noexcept
 VoskCurve::VoskCurve(const juce::Identifier& type, juce::String curve_label,
                      std::shared_ptr<LockWithCounter> state_lock, VlmrUndoManager* undo)
     : TheState::Part(type),
-      Logging(channel_of(undo)),
+      Logging(vosk_curve_cpp::channel_of(undo)),
       tree_type(type),
       label(std::move(curve_label)),
       tree(type),
@@ -87,8 +87,8 @@ bool VoskCurve::accept_tree(juce::ValueTree offered)
     int limited = 0;
     for (auto point : offered)
     {
-        limited += mend_property(point, CurveIds::t, 0.0, max_time) ? 1 : 0;
-        limited += mend_property(point, CurveIds::v, -1.0, 1.0) ? 1 : 0;
+        limited += vosk_curve_cpp::mend_property(point, CurveIds::t, 0.0, max_time) ? 1 : 0;
+        limited += vosk_curve_cpp::mend_property(point, CurveIds::v, -1.0, 1.0) ? 1 : 0;
     }
 
     if (foreign + surplus + limited > 0)
@@ -138,7 +138,7 @@ void VoskCurve::remove_point(int i)
 
 VoskCurve::Point VoskCurve::get_point(int i) const
 {
-    return juce::isPositiveAndBelow(i, tree.getNumChildren()) ? read_point(tree.getChild(i)) : Point {};
+    return juce::isPositiveAndBelow(i, tree.getNumChildren()) ? vosk_curve_cpp::read_point(tree.getChild(i)) : Point {};
 }
 
 std::shared_ptr<const juce::Array<VoskCurve::Point>> VoskCurve::get_points() const
@@ -182,9 +182,9 @@ void VoskCurve::rebuild_points()
 {
     auto sorted = std::make_shared<juce::Array<Point>>();
     sorted->ensureStorageAllocated(tree.getNumChildren());
-    ByTime by_time;
+    vosk_curve_cpp::ByTime by_time;
     for (const auto& point : tree)
-        sorted->addSorted(by_time, read_point(point));
+        sorted->addSorted(by_time, vosk_curve_cpp::read_point(point));
     points.store(std::move(sorted));
     ++version;
     _on_points_changed.emit();

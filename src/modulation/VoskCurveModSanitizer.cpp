@@ -5,7 +5,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_curve_mod_sanitizer_cpp
 {
 const juce::String depth_type_id { "mod_depth" };
 constexpr double full_depth = 1.0;
@@ -42,7 +42,7 @@ juce::ValueTree make_routing(const juce::String& src, const juce::String& dest)
     mod.setProperty(StateIds::value, full_depth, nullptr);
     return mod;
 }
-} // namespace
+} // namespace vosk_curve_mod_sanitizer_cpp
 
 VoskCurveModSanitizer::VoskCurveModSanitizer(const CurveTable* curves_, std::weak_ptr<ModStripState> strip_)
     : curves(curves_),
@@ -51,6 +51,7 @@ VoskCurveModSanitizer::VoskCurveModSanitizer(const CurveTable* curves_, std::wea
 
 void VoskCurveModSanitizer::sanitize(ModulationRegistry&, juce::ValueTree tree)
 {
+    using namespace vosk_curve_mod_sanitizer_cpp;
     const auto live_strip = strip.lock();
     if (live_strip == nullptr || curves == nullptr)
         return;

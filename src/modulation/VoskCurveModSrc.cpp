@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_curve_mod_src_cpp
 {
 std::shared_ptr<VoskCurve> find_curve(const CurveTable* curves, const juce::ValueTree& tree)
 {
@@ -16,12 +16,12 @@ std::shared_ptr<VoskCurve> find_curve(const CurveTable* curves, const juce::Valu
     const auto target = tree[StateIds::CURVE_TARGET].toString();
     return curves->contains(target) ? (*curves)[target] : nullptr;
 }
-} // namespace
+} // namespace vosk_curve_mod_src_cpp
 
 VoskCurveModSrc::VoskCurveModSrc(const juce::ValueTree& tree, const juce::String& object_id_, Synth& synth_,
                                  const CurveTable* curves)
     : IModSrc(object_id_, synth_),
-      curve(find_curve(curves, tree))
+      curve(vosk_curve_mod_src_cpp::find_curve(curves, tree))
 {}
 
 VoskCurveModSrc::~VoskCurveModSrc() = default;

@@ -6,7 +6,7 @@
 namespace vlmr
 {
 
-namespace
+namespace vosk_curve_sanitizer_cpp
 {
 bool has_source_for(const juce::ValueTree& strip_tree, const juce::String& target)
 {
@@ -15,7 +15,7 @@ bool has_source_for(const juce::ValueTree& strip_tree, const juce::String& targe
             return true;
     return false;
 }
-} // namespace
+} // namespace vosk_curve_sanitizer_cpp
 
 VoskCurveSanitizer::VoskCurveSanitizer(const CurveTable* curves_) : curves(curves_) {}
 
@@ -26,7 +26,7 @@ void VoskCurveSanitizer::sanitize(ModStripState& strip, juce::ValueTree tree)
     for (CurveTable::Iterator it(*curves); it.next();)
     {
         const auto target = it.getKey();
-        if (has_source_for(tree, target))
+        if (vosk_curve_sanitizer_cpp::has_source_for(tree, target))
             continue;
         auto source = strip.get_source_registry().make_default_tree(StateIds::VOSK_CURVE.toString());
         if (! source.isValid())

@@ -5,7 +5,7 @@
 namespace vlmr
 {
 
-namespace
+namespace float_value_cpp
 {
 // No range in this system holds it, so the first get_value01 always converts.
 constexpr float never_seen = -6666666.0f;
@@ -34,15 +34,16 @@ float unpack_normalised(std::uint64_t packed)
     std::memcpy(&normalised, &bits, sizeof normalised);
     return normalised;
 }
-} // namespace
+} // namespace float_value_cpp
 
-FloatValue::FloatValue() : cache(pack(never_seen, never_seen))
+FloatValue::FloatValue() : cache(float_value_cpp::pack(float_value_cpp::never_seen, float_value_cpp::never_seen))
 {
     set_text_decimals(2);
 }
 
 float FloatValue::get_value01() const
 {
+    using namespace float_value_cpp;
     const float real = get_value();
     const auto cached = cache.load();
     if (unpack_real(cached) == real)

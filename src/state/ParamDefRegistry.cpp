@@ -53,10 +53,10 @@ ParamDef get_param_def(const juce::String& id)
     return get_param_def_registry().get(id);
 }
 
-namespace
+namespace param_def_registry_cpp
 {
 // Fills the registry while the library loads, before any processor can exist.
 [[maybe_unused]] const bool registered_at_load = (get_param_def_registry(), true);
-} // namespace
+} // namespace param_def_registry_cpp
 
 } // namespace vlmr

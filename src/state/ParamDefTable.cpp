@@ -3,7 +3,7 @@
 namespace vlmr
 {
 
-namespace
+namespace param_def_table_cpp
 {
 constexpr bool host = true;
 constexpr bool dynamic = false;
@@ -28,10 +28,11 @@ ParamDef make_def(const char* id, const char* short_name, const char* host_name,
     def.skew_centre = skew_centre;
     return def;
 }
-} // namespace
+} // namespace param_def_table_cpp
 
 std::vector<ParamDef> make_param_def_table()
 {
+    using namespace param_def_table_cpp;
     // Host names abbreviate the wave parts TRANSIENT, BODY and TAIL as Trs, Bdy and Tail.
     // Positions and lengths of the fades are in seconds of the kick.
     return {

@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace param_registry_cpp
 {
 bool is_dyn_param(const juce::ValueTree& node)
 {
@@ -26,7 +26,7 @@ void visit_pre_order(const juce::ValueTree& node, Visit& visit)
     for (const auto& child : node)
         visit_pre_order(child, visit);
 }
-} // namespace
+} // namespace param_registry_cpp
 
 ParamRegistry::ParamRegistry(juce::AudioProcessorValueTreeState& host_state, VlmrUndoManager* undo_manager_,
                              int num_voices_)
@@ -60,13 +60,13 @@ ParamRegistry::~ParamRegistry()
 void ParamRegistry::on_child_added(juce::ValueTree&, juce::ValueTree& child)
 {
     auto add = [this](const juce::ValueTree& node) { add_dyn_param(node); };
-    visit_pre_order(child, add);
+    param_registry_cpp::visit_pre_order(child, add);
 }
 
 void ParamRegistry::on_child_removed(juce::ValueTree&, juce::ValueTree& child, int)
 {
     auto remove = [this](const juce::ValueTree& node) { remove_dyn_param(node); };
-    visit_pre_order(child, remove);
+    param_registry_cpp::visit_pre_order(child, remove);
 }
 
 template <typename Change>
@@ -79,7 +79,7 @@ void ParamRegistry::publish_changed(Change&& change)
 
 void ParamRegistry::add_dyn_param(const juce::ValueTree& node)
 {
-    if (! is_dyn_param(node))
+    if (! param_registry_cpp::is_dyn_param(node))
         return;
     const auto key = get_object_id(node);
     if (key.isEmpty() || contains(key))
@@ -90,7 +90,7 @@ void ParamRegistry::add_dyn_param(const juce::ValueTree& node)
 
 void ParamRegistry::remove_dyn_param(const juce::ValueTree& node)
 {
-    if (! is_dyn_param(node))
+    if (! param_registry_cpp::is_dyn_param(node))
         return;
     const auto key = get_object_id(node);
     if (key.isNotEmpty())
@@ -177,8 +177,8 @@ void ParamRegistry::update_voice_modulation(int voice_index) noexcept
 //==============================================================================
 juce::StringArray collect_dyn_param_type_ids(const juce::ValueTree& tree)
 {
-    if (is_dyn_param(tree))
-        return { type_id_of(tree) };
+    if (param_registry_cpp::is_dyn_param(tree))
+        return { param_registry_cpp::type_id_of(tree) };
     juce::StringArray result;
     for (const auto& child : tree)
         result.addArray(collect_dyn_param_type_ids(child));
@@ -188,7 +188,7 @@ juce::StringArray collect_dyn_param_type_ids(const juce::ValueTree& tree)
 juce::String find_dyn_param_key(const juce::ValueTree& tree, const juce::String& type_id)
 {
     for (const auto& child : tree)
-        if (is_dyn_param(child) && type_id_of(child) == type_id)
+        if (param_registry_cpp::is_dyn_param(child) && param_registry_cpp::type_id_of(child) == type_id)
             return get_object_id(child);
     return {};
 }
@@ -202,6 +202,7 @@ void add_dyn_param_node(juce::ValueTree& tree, const juce::String& type_id)
 
 void sync_dyn_params(juce::ValueTree& tree, const juce::ValueTree& template_tree)
 {
+    using namespace param_registry_cpp;
     auto required = collect_dyn_param_type_ids(template_tree);
     juce::StringArray surplus;
     for (const auto& child : tree)

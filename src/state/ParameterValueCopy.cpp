@@ -7,7 +7,7 @@
 namespace vlmr
 {
 
-namespace
+namespace parameter_value_copy_cpp
 {
 // One parameter value copied into its tree node. The first perform only writes the node, because
 // the parameter already has the value (or has moved on since); undo and redo write the node and
@@ -61,10 +61,11 @@ private:
     const float after;
     bool performed = false;
 };
-} // namespace
 
-bool write_parameter_values(juce::AudioProcessorValueTreeState& host_state, juce::ValueTree& tree,
-                            juce::UndoManager* history)
+// Hands `write` each PARAM node of `tree` whose value differs from its parameter's current one;
+// true when there was any.
+template <typename Write>
+bool write_changed_values(const juce::AudioProcessorValueTreeState& host_state, juce::ValueTree& tree, Write&& write)
 {
     bool written = false;
     for (auto child : tree)
@@ -80,12 +81,27 @@ bool write_parameter_values(juce::AudioProcessorValueTreeState& host_state, juce
         if (before == current)
             continue;
         written = true;
-        if (history != nullptr)
-            history->perform(new CopiedValueAction(child, *parameter, before, current));
-        else
-            child.setProperty(StateIds::value, current, nullptr);
+        write(child, *parameter, before, current);
     }
     return written;
+}
+} // namespace parameter_value_copy_cpp
+
+bool record_parameter_values(juce::AudioProcessorValueTreeState& host_state, juce::UndoManager& history)
+{
+    return parameter_value_copy_cpp::write_changed_values(
+        host_state, host_state.state,
+        [&history](juce::ValueTree& node, juce::RangedAudioParameter& parameter, float before, float current) {
+            history.perform(new parameter_value_copy_cpp::CopiedValueAction(node, parameter, before, current));
+        });
+}
+
+void write_parameter_values_into_copy(const juce::AudioProcessorValueTreeState& host_state, juce::ValueTree& copy)
+{
+    parameter_value_copy_cpp::write_changed_values(
+        host_state, copy, [](juce::ValueTree& node, juce::RangedAudioParameter&, float, float current) {
+            node.setProperty(StateIds::value, current, nullptr);
+        });
 }
 
 } // namespace vlmr

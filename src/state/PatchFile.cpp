@@ -8,15 +8,11 @@
 
 namespace vlmr
 {
-
-namespace
+namespace patch_file_cpp
 {
 // Large enough for a typical patch in one system write.
 constexpr size_t write_buffer_bytes = 16384;
-} // namespace
 
-namespace patch_file_cpp
-{
 // A size in millions of bytes is exact to the byte at six decimals.
 constexpr int byte_decimals = 6;
 
@@ -97,7 +93,7 @@ bool read_patch_file(const juce::File& file, juce::MemoryBlock& dest)
 
 juce::Result write_bytes_durably(const juce::File& destination, const juce::MemoryBlock& bytes)
 {
-    juce::FileOutputStream out(destination, write_buffer_bytes);
+    juce::FileOutputStream out(destination, patch_file_cpp::write_buffer_bytes);
     if (out.failedToOpen())
         return out.getStatus();
     // The stream appends to an existing file; the bytes must be all there is.

@@ -8,7 +8,7 @@
 namespace vlmr
 {
 
-namespace
+namespace plugin_param_cpp
 {
 std::shared_ptr<FloatValue> make_tree_value(const juce::ValueTree& node, const ParamDef& def,
                                             VlmrUndoManager* undo_manager)
@@ -16,11 +16,11 @@ std::shared_ptr<FloatValue> make_tree_value(const juce::ValueTree& node, const P
     return std::make_shared<ValueTreeParameter>(node, def.min, def.max, def.default_position, def.skew_centre,
                                                 undo_manager, def.short_name);
 }
-} // namespace
+} // namespace plugin_param_cpp
 
 PluginParam::PluginParam(const juce::ValueTree& node, VlmrUndoManager* undo_manager, int num_voices)
     : def(get_param_def(node.getProperty(StateIds::type_id, juce::String()).toString())),
-      value(make_tree_value(node, def, undo_manager)),
+      value(plugin_param_cpp::make_tree_value(node, def, undo_manager)),
       mod_offset(num_voices)
 {}
 

@@ -18,7 +18,7 @@ void write_state_blob(const juce::ValueTree& tree, juce::MemoryBlock& dest)
         juce::AudioProcessor::copyXmlToBinary(*xml, dest);
 }
 
-namespace
+namespace state_blob_cpp
 {
 constexpr int header_bytes = 8; // magic and length
 constexpr juce::uint32 blob_magic = 0x21324356;
@@ -96,7 +96,7 @@ bool fill_binary_values(const juce::ValueTree& node, std::vector<juce::MemoryBlo
             return false;
     return true;
 }
-} // namespace
+} // namespace state_blob_cpp
 
 // The framework's own reader would decode a sample's text a bit at a time and copy it twice more
 // on the way: the binary values are decoded here, straight from the blob, and the framework reads
@@ -105,6 +105,7 @@ bool fill_binary_values(const juce::ValueTree& node, std::vector<juce::MemoryBlo
 // text is judged before the framework reads it.
 juce::ValueTree read_state_blob(const void* data, int size)
 {
+    using namespace state_blob_cpp;
     std::size_t text_bytes = 0;
     std::vector<XmlValueSpan> spans;
     const auto* text = checked_text_of(data, size, text_bytes, &spans);
@@ -129,7 +130,7 @@ juce::ValueTree read_state_blob(const void* data, int size)
 bool passes_reader_checks(const void* data, int size)
 {
     std::size_t text_bytes = 0;
-    return checked_text_of(data, size, text_bytes, nullptr) != nullptr;
+    return state_blob_cpp::checked_text_of(data, size, text_bytes, nullptr) != nullptr;
 }
 
 bool has_root_tag(const juce::ValueTree& tree, const juce::Identifier& root_type)

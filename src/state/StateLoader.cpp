@@ -20,7 +20,7 @@
 namespace vlmr
 {
 
-namespace
+namespace state_loader_cpp
 {
 // The parts' delayed reactions to a load (asynchronous updates, re-published data) arrive
 // within this time and must not count as user changes.
@@ -40,7 +40,7 @@ void wait_from(juce::uint32 start_ms, int wait_ms)
 {
     juce::Time::waitForMillisecondCounter(start_ms + static_cast<juce::uint32>(juce::jmax(0, wait_ms)));
 }
-} // namespace
+} // namespace state_loader_cpp
 
 bool may_touch_message_thread_state()
 {
@@ -64,20 +64,14 @@ MessageThreadGuard::~MessageThreadGuard()
 void TheState::set_plugin_state(const juce::ValueTree& tree, const juce::String& transaction_name,
                                 const juce::StringArray& keep)
 {
-    load_state(tree, transaction_name, keep, false);
-}
-
-void TheState::load_state(const juce::ValueTree& tree, const juce::String& transaction_name,
-                          const juce::StringArray& keep, bool forget_patch_file)
-{
     auto route = LoadRoute::in_place;
     if (! may_touch_message_thread_state())
         route = off_thread_load_route != nullptr ? off_thread_load_route() : LoadRoute::post_to_message_thread;
     if (route == LoadRoute::post_to_message_thread)
     {
-        if (const auto loaded = post_state_load(tree, transaction_name, keep, forget_patch_file))
+        if (const auto loaded = post_state_load(tree, transaction_name, keep))
         {
-            loaded->wait(posted_load_limit_ms);
+            loaded->wait(state_loader_cpp::posted_load_limit_ms);
             return;
         }
         // Nobody runs the message loop any more, so nothing competes for the tree.
@@ -85,37 +79,33 @@ void TheState::load_state(const juce::ValueTree& tree, const juce::String& trans
     }
 
     if (wait_before_load_ms > 0)
-        wait_from(juce::Time::getMillisecondCounter(), wait_before_load_ms);
+        state_loader_cpp::wait_from(juce::Time::getMillisecondCounter(), wait_before_load_ms);
 
     // Taken after the wait, so that the message thread is held up only by the load itself.
     std::optional<MessageThreadGuard> message_thread_guard;
     if (route == LoadRoute::in_place_holding_message_lock)
         message_thread_guard.emplace();
-    replace_state(tree, transaction_name, keep, forget_patch_file);
+    replace_state(tree, transaction_name, keep);
 }
 
 std::shared_ptr<juce::WaitableEvent> TheState::post_state_load(const juce::ValueTree& tree,
                                                                const juce::String& transaction_name,
-                                                               const juce::StringArray& keep, bool forget_patch_file)
+                                                               const juce::StringArray& keep)
 {
     auto loaded = std::make_shared<juce::WaitableEvent>(true);
     // Signals when the posted call is destroyed, which is right after it ran, or unrun when the
     // message loop drops it on shutdown: either way the caller need not wait any longer.
     auto done = std::make_shared<DeferredCall>([loaded] { loaded->signal(); });
-    const bool posted =
-        juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep, forget_patch_file, done] {
-            if (auto* receiver = weak.get())
-                static_cast<TheState*>(receiver)->load_state(tree, transaction_name, keep, forget_patch_file);
-        });
+    const bool posted = juce::MessageManager::callAsync([weak = self_reference, tree, transaction_name, keep, done] {
+        if (auto* receiver = weak.get())
+            static_cast<TheState*>(receiver)->set_plugin_state(tree, transaction_name, keep);
+    });
     return posted ? loaded : nullptr;
 }
 
 void TheState::replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
-                             const juce::StringArray& keep, bool forget_patch_file)
+                             const juce::StringArray& keep)
 {
-    // Here, on the message thread, where the editor steps from the path.
-    if (forget_patch_file)
-        loaded_patch_file = {};
     log("TheState::set_plugin_state starts ...");
     notify_all([](Listener& listener) { listener.on_before_state_load(); });
     _on_before_state_load.emit();
@@ -225,7 +215,8 @@ void TheState::copy_host_params(const juce::ValueTree& tree, const juce::StringA
 
     // Writes the new values into the PARAM nodes now, inside the open transaction, whose undo
     // then sets the parameters back as well.
-    write_parameter_values(*host_state, host_state->state, undo_manager);
+    if (undo_manager != nullptr)
+        record_parameter_values(*host_state, *undo_manager);
 
     for (const auto& [id, value] : unmatched)
         _on_unmatched_param.emit(id, value);
@@ -245,6 +236,7 @@ void TheState::set_host_param_value(const juce::String& id, float value)
 
 void TheState::finish_state_load(bool property_refused)
 {
+    using namespace state_loader_cpp;
     log("_any_property_not_updated 1: " + bool_text(property_refused));
 
     juce::MessageManager::callAsync([weak = self_reference, property_refused] {

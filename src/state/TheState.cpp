@@ -13,7 +13,7 @@
 namespace vlmr
 {
 
-namespace
+namespace the_state_cpp
 {
 
 const juce::String default_patch_name = "PRESET";
@@ -34,7 +34,7 @@ bool runs_on_message_thread()
     return may_touch_message_thread_state();
 }
 
-} // namespace
+} // namespace the_state_cpp
 
 juce::ValueTree make_state_node(const juce::Identifier& type)
 {
@@ -80,7 +80,7 @@ TheState::Part::Part(const juce::Identifier& filter) : Listener(filter) {}
 TheState::TheState(juce::AudioProcessor* processor_, std::shared_ptr<LockWithCounter> lock_,
                    juce::AudioProcessorValueTreeState* host_state_, VlmrUndoManager* undo_manager_,
                    std::shared_ptr<ParamRegistry> param_registry_)
-    : Logging(channel_of(processor_)),
+    : Logging(the_state_cpp::channel_of(processor_)),
       lock(std::move(lock_)),
       host_state(host_state_),
       parts_tree(make_state_node(StateIds::PARTS)),
@@ -160,7 +160,7 @@ bool TheState::is_dirty() const
 
 void TheState::set_dirty(bool value)
 {
-    if (! runs_on_message_thread())
+    if (! the_state_cpp::runs_on_message_thread())
     {
         juce::WeakReference<Receiver> weak_self(this);
         juce::MessageManager::callAsync([weak_self, value] {
@@ -192,7 +192,7 @@ void TheState::mark_dirty_after_change(const juce::ValueTree& changed)
     // Off the message thread, or possibly under the host-tree lock (the framework
     // writes PARAM nodes while it holds it): taking the state lock here would invert
     // the lock order against a save, so the flag is set later on the message thread.
-    if (! runs_on_message_thread())
+    if (! the_state_cpp::runs_on_message_thread())
     {
         dirty_relay.post();
         return;
@@ -212,7 +212,7 @@ void TheState::notice_host_after_change(const juce::ValueTree& changed, const ju
     // it settles) are no user action: a patch the user loads tells the host once, by itself; an
     // undo or a redo in that time is the user's. The patch file's path is not restored from the
     // host's state.
-    if (! runs_on_message_thread() || loading || property == StateIds::PATCH_FILENAME)
+    if (! the_state_cpp::runs_on_message_thread() || loading || property == StateIds::PATCH_FILENAME)
         return;
     const bool by_undo_or_redo = is_undoing_or_redoing();
     if (dirty_delay_count != 0 && ! by_undo_or_redo)
@@ -243,12 +243,12 @@ bool TheState::is_undoing_or_redoing() const
 //==============================================================================
 juce::String TheState::get_patch_name() const
 {
-    return parts_tree.getProperty(StateIds::PATCH_NAME, default_patch_name).toString();
+    return parts_tree.getProperty(StateIds::PATCH_NAME, the_state_cpp::default_patch_name).toString();
 }
 
 juce::String TheState::set_patch_name(const juce::String& name, bool own_transaction)
 {
-    auto cleaned = remove_illegal_filename_chars(name, default_patch_name);
+    auto cleaned = remove_illegal_filename_chars(name, the_state_cpp::default_patch_name);
     if (cleaned == get_patch_name())
         return cleaned;
 
@@ -365,7 +365,7 @@ juce::ValueTree TheState::copy_state_with_values() const
     // The live tree takes parameter values only through the undo history, on the message thread;
     // a copy may take them on any thread.
     auto copy = host_state->state.createCopy();
-    write_parameter_values(*host_state, copy, nullptr);
+    write_parameter_values_into_copy(*host_state, copy);
     return copy;
 }
 
@@ -380,19 +380,18 @@ bool TheState::set_plugin_state_from_data(const void* data, int size, bool, cons
 
 bool TheState::restore_host_state(const void* data, int size, const juce::StringArray& keep)
 {
+    // From another thread both this and the load are posted, and run in this order.
+    forget_loaded_patch_file();
     const auto tree = read_received_state(data, size);
     if (! tree.isValid())
-    {
-        forget_loaded_patch_file();
         return false;
-    }
-    load_state(tree, "switch sound", keep, true);
+    set_plugin_state(tree, "switch sound", keep);
     return true;
 }
 
 void TheState::forget_loaded_patch_file()
 {
-    if (runs_on_message_thread())
+    if (the_state_cpp::runs_on_message_thread())
     {
         loaded_patch_file = {};
         return;
@@ -474,13 +473,14 @@ bool TheState::save_plugin_state_to_file(const juce::File& file)
         const LockWithCounter::ScopedLock guard(*lock);
         // Parameter edits not yet in the history join the open step now, so that the saved file
         // and the tree agree and the history undoes what the file holds.
-        write_parameter_values(*host_state, host_state->state, undo_manager);
+        if (undo_manager != nullptr)
+            record_parameter_values(*host_state, *undo_manager);
         // The name goes into the copy first and into the live tree only once the file is
         // written, so that a failed save leaves the state as it was.
         auto copy = copy_state_with_values();
         auto copied_parts = copy.getChildWithName(StateIds::PARTS);
-        copied_parts.setProperty(StateIds::PATCH_NAME, remove_illegal_filename_chars(patch_name, default_patch_name),
-                                 nullptr);
+        copied_parts.setProperty(StateIds::PATCH_NAME,
+                                 remove_illegal_filename_chars(patch_name, the_state_cpp::default_patch_name), nullptr);
         copied_parts.removeProperty(StateIds::PATCH_FILENAME, nullptr);
 
         juce::MemoryBlock blob;

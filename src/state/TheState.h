@@ -191,16 +191,14 @@ private:
     bool is_undoing_or_redoing() const;
     // Posts the load; the returned event is signalled once the posted call has run or has been
     // dropped unrun. Null when nothing could be posted.
-    std::shared_ptr<juce::WaitableEvent> post_state_load(const juce::ValueTree& tree,
-                                                         const juce::String& transaction_name,
-                                                         const juce::StringArray& keep, bool forget_patch_file);
-    // set_plugin_state, which may also forget the loaded patch file with the load.
-    void load_state(const juce::ValueTree& tree, const juce::String& transaction_name, const juce::StringArray& keep,
-                    bool forget_patch_file);
-    void replace_state(const juce::ValueTree& tree, const juce::String& transaction_name, const juce::StringArray& keep,
-                       bool forget_patch_file);
+    std::shared_ptr<juce::WaitableEvent>
+    post_state_load(const juce::ValueTree& tree, const juce::String& transaction_name, const juce::StringArray& keep);
+    void replace_state(const juce::ValueTree& tree, const juce::String& transaction_name,
+                       const juce::StringArray& keep);
     // The checked tree of a received blob, or an invalid tree once the refusal is reported.
     juce::ValueTree read_received_state(const void* data, int size);
+    // Stepping starts from no patch file any more. On the message thread, where the editor steps;
+    // a call from another thread is posted there.
     void forget_loaded_patch_file();
     // A copy of the host parameter tree with the parameters' current values. Any thread, under
     // the state lock.

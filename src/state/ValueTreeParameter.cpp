@@ -6,7 +6,7 @@
 namespace vlmr
 {
 
-namespace
+namespace value_tree_parameter_cpp
 {
 juce::NormalisableRange<float> make_range(float min, float max, float skew_centre)
 {
@@ -21,12 +21,14 @@ float legal_value_at(const juce::NormalisableRange<float>& range, float position
 {
     return range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, position)));
 }
-} // namespace
+} // namespace value_tree_parameter_cpp
 
 ValueTreeParameter::ValueTreeParameter(const juce::ValueTree& node, float min, float max, float default_position,
                                        float skew_centre, VlmrUndoManager* undo_manager, const juce::String& name)
-    : ValueTreeParameter(node, make_range(min, max, skew_centre), default_position,
-                         legal_value_at(make_range(min, max, skew_centre), default_position), undo_manager, name)
+    : ValueTreeParameter(node, value_tree_parameter_cpp::make_range(min, max, skew_centre), default_position,
+                         value_tree_parameter_cpp::legal_value_at(
+                             value_tree_parameter_cpp::make_range(min, max, skew_centre), default_position),
+                         undo_manager, name)
 {}
 
 ValueTreeParameter::ValueTreeParameter(const juce::ValueTree& node, juce::NormalisableRange<float> shape,

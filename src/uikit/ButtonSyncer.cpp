@@ -4,13 +4,13 @@
 
 namespace vlmr
 {
-namespace
+namespace button_syncer_cpp
 {
 bool is_on(float value01)
 {
     return value01 > 0.5f;
 }
-} // namespace
+} // namespace button_syncer_cpp
 
 ButtonSyncer::ButtonSyncer(const std::shared_ptr<FloatValue>& value, juce::Button& button_to_sync,
                            VlmrUndoManager* undo)
@@ -18,7 +18,7 @@ ButtonSyncer::ButtonSyncer(const std::shared_ptr<FloatValue>& value, juce::Butto
       value_syncer(value, undo)
 {
     // Not yet a listener: showing the current value writes nothing back.
-    button_to_sync.setToggleState(is_on(value->get_value01()), juce::sendNotification);
+    button_to_sync.setToggleState(button_syncer_cpp::is_on(value->get_value01()), juce::sendNotification);
     value_syncer._on_float_value_changed.connect(*this, &ButtonSyncer::on_value_changed);
     button_to_sync.addListener(this); // the framework's list adds a listener only once
 }
@@ -33,7 +33,7 @@ ButtonSyncer::~ButtonSyncer()
 // The signal carries the real value; a button's parameters are 0..1, where both forms agree.
 void ButtonSyncer::on_value_changed(float real)
 {
-    const bool on = is_on(real);
+    const bool on = button_syncer_cpp::is_on(real);
     if (button == nullptr || button->getToggleState() == on)
         return;
     const bool was_updating = updating;

@@ -2,7 +2,7 @@
 
 namespace vlmr
 {
-namespace
+namespace colour_registry_cpp
 {
 bool is_name_char(juce::juce_wchar c)
 {
@@ -18,7 +18,7 @@ juce::String strip_comment(const juce::String& line, const juce::String& marker)
 // Created while the library loads, before any plug-in instance or editor, so
 // every instance in the process finds the same registry.
 [[maybe_unused]] const ColourRegistry& load_time_registry = ColourRegistry::shared();
-} // namespace
+} // namespace colour_registry_cpp
 
 ColourRegistry& ColourRegistry::shared()
 {
@@ -34,7 +34,7 @@ void ColourRegistry::read(juce::InputStream& stream)
 
 void ColourRegistry::read_line(juce::String line)
 {
-    line = strip_comment(strip_comment(line, "#"), "//");
+    line = colour_registry_cpp::strip_comment(colour_registry_cpp::strip_comment(line, "#"), "//");
     const auto equals = line.indexOfChar('=');
     if (equals < 0)
         return;
@@ -79,7 +79,7 @@ bool ColourRegistry::valid_name(const juce::String& text)
     if (text.isEmpty())
         return false;
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        if (! is_name_char(*p))
+        if (! colour_registry_cpp::is_name_char(*p))
             return false;
     return true;
 }

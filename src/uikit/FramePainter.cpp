@@ -4,24 +4,24 @@
 
 namespace vlmr
 {
-namespace
+namespace frame_painter_cpp
 {
 constexpr juce::uint32 debug_outer_argb = 0xff008000;
 constexpr juce::uint32 debug_inner_argb = 0xffffff00;
 // Corner size of the round and block styles, as a fraction of the height.
 constexpr float small_corner_fraction = 0.05f;
-} // namespace
+} // namespace frame_painter_cpp
 
 void FramePainter::paint(juce::Graphics& g, juce::Rectangle<float> area)
 {
     if (debug_outer_rect)
     {
-        g.setColour(juce::Colour(debug_outer_argb));
+        g.setColour(juce::Colour(frame_painter_cpp::debug_outer_argb));
         g.drawRect(area, 1.0f);
     }
     if (debug_inner_rect)
     {
-        g.setColour(juce::Colour(debug_inner_argb));
+        g.setColour(juce::Colour(frame_painter_cpp::debug_inner_argb));
         g.drawRect(area, 1.0f);
     }
     paint_style(g, area);
@@ -38,7 +38,7 @@ void FramePainter::paint_style(juce::Graphics& g, juce::Rectangle<float> area)
     else if (frame_type == "flat")
         g.drawRect(area, 1.0f);
     else if (frame_type == "round")
-        g.drawRoundedRectangle(area, h * small_corner_fraction, 1.0f);
+        g.drawRoundedRectangle(area, h * frame_painter_cpp::small_corner_fraction, 1.0f);
     else if (frame_type == "fill")
         g.fillRect(area);
     else if (frame_type == "block")
@@ -48,7 +48,7 @@ void FramePainter::paint_style(juce::Graphics& g, juce::Rectangle<float> area)
 void FramePainter::paint_block(juce::Graphics& g, juce::Rectangle<float> area)
 {
     const float h = area.getHeight();
-    const float corner = h * small_corner_fraction * round_corners;
+    const float corner = h * frame_painter_cpp::small_corner_fraction * round_corners;
     g.setColour(frame_back_clr.colour());
     g.fillRoundedRectangle(area, corner);
 

@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace image_rescale_cpp
 {
 int channels_of(juce::Image::PixelFormat format)
 {
@@ -71,10 +71,11 @@ int next_step(int current, int target)
         return current / 2;
     return current;
 }
-} // namespace
+} // namespace image_rescale_cpp
 
 juce::Image rescale_avir(const juce::Image& source, int width, int height)
 {
+    using namespace image_rescale_cpp;
     if (! source.isValid() || width < 1 || height < 1)
         return {};
     const int channels = channels_of(source.getFormat());
@@ -109,8 +110,8 @@ juce::Image rescale_stepwise(const juce::Image& source, int width, int height, c
     auto current = source;
     for (;;)
     {
-        const int next_width = next_step(current.getWidth(), width);
-        const int next_height = next_step(current.getHeight(), height);
+        const int next_width = image_rescale_cpp::next_step(current.getWidth(), width);
+        const int next_height = image_rescale_cpp::next_step(current.getHeight(), height);
         if (next_width == current.getWidth() && next_height == current.getHeight())
             break;
         current = rescale(current, next_width, next_height);

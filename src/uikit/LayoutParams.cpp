@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layout_params_cpp
 {
 int fraction_of(float fraction, int extent)
 {
@@ -22,10 +22,11 @@ std::pair<int, int> justify(int start, int extent, int s, float just)
         return { start + (extent - s) / 2, s };
     return { start, extent };
 }
-} // namespace
+} // namespace layout_params_cpp
 
 juce::Rectangle<int> apply_margins(const LayoutParams& p, juce::Rectangle<int> cell)
 {
+    using namespace layout_params_cpp;
     const int w = cell.getWidth();
     const int h = cell.getHeight();
     const int left = fraction_of(p.S + p.L + p.A, w);
@@ -40,8 +41,8 @@ juce::Rectangle<int> apply_margins(const LayoutParams& p, juce::Rectangle<int> c
 juce::Rectangle<int> fit_square(juce::Rectangle<int> r, float h_just, float v_just)
 {
     const int s = std::max(0, std::min(r.getWidth(), r.getHeight()));
-    const auto [x, w] = justify(r.getX(), r.getWidth(), s, h_just);
-    const auto [y, h] = justify(r.getY(), r.getHeight(), s, v_just);
+    const auto [x, w] = layout_params_cpp::justify(r.getX(), r.getWidth(), s, h_just);
+    const auto [y, h] = layout_params_cpp::justify(r.getY(), r.getHeight(), s, v_just);
     return { x, y, w, h };
 }
 } // namespace vlmr

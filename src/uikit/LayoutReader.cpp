@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layout_reader_cpp
 {
 // The embedded text is the resource built from the layout text file, named after the file
 // that carries it into the build.
@@ -44,7 +44,7 @@ bool set_attribute(Layoutable& target, const juce::String& key, const juce::Stri
     *member = (float)value.getDoubleValue();
     return true;
 }
-} // namespace
+} // namespace layout_reader_cpp
 
 LayoutReader::LayoutReader(const Layoutable* shell, int log_channel, NodeMakers node_makers)
     : LayoutReader(shell, log_channel, std::move(node_makers), embedded_definition())
@@ -72,7 +72,7 @@ LayoutReader::~LayoutReader() = default;
 juce::String LayoutReader::embedded_definition()
 {
     int size = 0;
-    auto* data = BinaryData::getNamedResource(embedded_name, size);
+    auto* data = BinaryData::getNamedResource(layout_reader_cpp::embedded_name, size);
     if (data == nullptr)
         return {};
     return juce::String::fromUTF8(data, size);
@@ -171,7 +171,7 @@ bool LayoutReader::create_layout(UiKit& kit, const LineRecord& record)
     close_to_level(record.level());
     // Layouts are made anew by every build, even those the text names.
     attach(kit, id, std::move(layout), false);
-    apply_parameters(kit.get_layoutable(id), record.tokens, first_attribute(record));
+    apply_parameters(kit.get_layoutable(id), record.tokens, layout_reader_cpp::first_attribute(record));
     return true;
 }
 
@@ -195,7 +195,7 @@ bool LayoutReader::create_widget(UiKit& kit, const LineRecord& record)
     auto id = node_id(record);
     kit.add_from_layout(id, maker->second(), record.tokens[2] == "=");
     close_to_level(record.level());
-    apply_parameters(kit.get_layoutable(id), record.tokens, first_attribute(record));
+    apply_parameters(kit.get_layoutable(id), record.tokens, layout_reader_cpp::first_attribute(record));
     place_under_parent(kit, id);
     return true;
 }
@@ -203,7 +203,7 @@ bool LayoutReader::create_widget(UiKit& kit, const LineRecord& record)
 bool LayoutReader::place_existing(UiKit& kit, const LineRecord& record)
 {
     auto id = record.word();
-    if (! is_plain_word(id))
+    if (! layout_reader_cpp::is_plain_word(id))
         return false;
     close_to_level(record.level());
     auto* existing = kit.get_layoutable(id);
@@ -247,7 +247,7 @@ void LayoutReader::apply_parameters(Layoutable* target, const juce::StringArray&
     // Triples of key, "=", value; the middle token is not examined, so a stray word shifts
     // every later triple.
     for (int i = first; i < tokens.size(); i += 3)
-        if (! set_attribute(*target, tokens[i], tokens[i + 2]))
+        if (! layout_reader_cpp::set_attribute(*target, tokens[i], tokens[i + 2]))
             report_error("invalid parameter: '" + tokens[i] + "'");
     target->apply_attributes();
 }

@@ -2,7 +2,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layout_record_cpp
 {
 // The macro table iterates like the layout text expects: the framework's String-hashed map of
 // 101 slots, newest entry first within a slot, slots in order. The embedded text orders its
@@ -223,11 +223,12 @@ juce::StringArray record_tokens(const juce::String& line, int level)
     tokens.removeEmptyStrings();
     return tokens;
 }
-} // namespace
+} // namespace layout_record_cpp
 
 // Stage 4: numbered records with the level marker in front of the tokens.
 std::vector<LineRecord> parse_layout_text(const juce::String& text, std::vector<LayoutTextError>& errors)
 {
+    using namespace layout_record_cpp;
     auto lines = apply_blocks(apply_macros(read_lines(text)));
     std::vector<LineRecord> records;
     for (auto& line : lines)

@@ -2,7 +2,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layouts_cpp
 {
 enum class Axis
 {
@@ -34,7 +34,7 @@ void place_weighted(juce::Component& container, Axis axis)
         Layoutable::set_bounds_with_margins(*child, cell);
     }
 }
-} // namespace
+} // namespace layouts_cpp
 
 LayoutParams layout_params_of(juce::Component* child)
 {
@@ -85,14 +85,14 @@ V_Layout::V_Layout(const LayoutParams& initial_params) : LayoutContainer(initial
 
 void V_Layout::resized()
 {
-    place_weighted(*this, Axis::vertical);
+    layouts_cpp::place_weighted(*this, layouts_cpp::Axis::vertical);
 }
 
 H_Layout::H_Layout(const LayoutParams& initial_params) : LayoutContainer(initial_params) {}
 
 void H_Layout::resized()
 {
-    place_weighted(*this, Axis::horizontal);
+    layouts_cpp::place_weighted(*this, layouts_cpp::Axis::horizontal);
 }
 
 Layered_Layout::Layered_Layout(const LayoutParams& initial_params) : LayoutContainer(initial_params) {}

@@ -7,17 +7,18 @@
 
 namespace vlmr
 {
-namespace
+namespace node_makers_cpp
 {
 template <class Layout>
 NodeMakers::Maker maker_of()
 {
     return []() -> std::unique_ptr<juce::Component> { return std::make_unique<Layout>(); };
 }
-} // namespace
+} // namespace node_makers_cpp
 
 void add_layout_makers(NodeMakers& makers)
 {
+    using namespace node_makers_cpp;
     makers.layouts["VL"] = maker_of<V_Layout>();
     makers.layouts["HL"] = maker_of<H_Layout>();
     makers.layouts["TL"] = maker_of<TabbedLayout>();

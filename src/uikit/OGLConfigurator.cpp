@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace ogl_configurator_cpp
 {
 juce::String gl_string(GLenum name)
 {
@@ -20,10 +20,11 @@ int gl_integer(GLenum name)
     juce::gl::glGetIntegerv(name, &value);
     return static_cast<int>(value);
 }
-} // namespace
+} // namespace ogl_configurator_cpp
 
 OGLConfigurator::GlReport OGLConfigurator::GlReport::read_current()
 {
+    using namespace ogl_configurator_cpp;
     GlReport report;
     report.major = gl_integer(juce::gl::GL_MAJOR_VERSION);
     report.minor = gl_integer(juce::gl::GL_MINOR_VERSION);

@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace packed_image_resizer_cpp
 {
 constexpr double pi = 3.14159265358979323846;
 
@@ -106,11 +106,12 @@ void resample_lines(const float* in, int count, int length, std::ptrdiff_t line_
         }
     }
 }
-} // namespace
+} // namespace packed_image_resizer_cpp
 
 void resize_packed_8bit(const std::uint8_t* source, int source_width, int source_height, std::uint8_t* dest,
                         int dest_width, int dest_height, int channels)
 {
+    using namespace packed_image_resizer_cpp;
     if (source == nullptr || dest == nullptr || channels < 1 || source_width < 1 || source_height < 1 ||
         dest_width < 1 || dest_height < 1)
         return;

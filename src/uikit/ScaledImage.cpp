@@ -5,7 +5,7 @@
 
 namespace vlmr
 {
-namespace
+namespace scaled_image_cpp
 {
 juce::Image load_resource_image(const juce::String& name)
 {
@@ -13,10 +13,10 @@ juce::Image load_resource_image(const juce::String& name)
     image.load(name);
     return image.get_image();
 }
-} // namespace
+} // namespace scaled_image_cpp
 
 ScaledImage::ScaledImage(const juce::String& resource_name)
-    : source(load_resource_image(resource_name)),
+    : source(scaled_image_cpp::load_resource_image(resource_name)),
       scaled(source),
       high_quality(true)
 {}

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace ui_kit_cpp
 {
 int mod_src_index_of(const juce::ValueTree& context)
 {
@@ -30,7 +30,7 @@ juce::String resolve_sync_name(const juce::String& sync_to, const juce::ValueTre
         return padded;
     return sync_to.replace("$", juce::String(index));
 }
-} // namespace
+} // namespace ui_kit_cpp
 
 UiKit::UiKit(juce::String kit_name) : name(std::move(kit_name)) {}
 
@@ -133,7 +133,8 @@ void UiKit::bind_syncables(const juce::ValueTree& context, const ParamRegistry& 
         auto* syncable = dynamic_cast<Syncable*>(component.getComponent());
         if (syncable == nullptr || syncable->sync_to.isEmpty())
             continue;
-        if (auto param = registry.find_param(context, resolve_sync_name(syncable->sync_to, context, registry)))
+        if (auto param =
+                registry.find_param(context, ui_kit_cpp::resolve_sync_name(syncable->sync_to, context, registry)))
             syncable->bind(std::move(param), registry.get_undo_manager());
     }
     _on_bound.emit();

@@ -5,10 +5,10 @@
 
 namespace vlmr
 {
-namespace
+namespace choice_widget_cpp
 {
 constexpr int menu_items_per_editor_height = 30;
-} // namespace
+} // namespace choice_widget_cpp
 
 ChoiceWidget::ChoiceWidget() : Layoutable(this), Syncable(static_cast<Layoutable&>(*this))
 {
@@ -70,7 +70,7 @@ void ChoiceWidget::show_menu()
                        .withDeletionCheck(*this);
     // The editor is the top-level component of its window, embedded or not.
     if (auto* editor = getTopLevelComponent())
-        options = options.withStandardItemHeight(editor->getHeight() / menu_items_per_editor_height);
+        options = options.withStandardItemHeight(editor->getHeight() / choice_widget_cpp::menu_items_per_editor_height);
     menu.showMenuAsync(options, [self = juce::Component::SafePointer<ChoiceWidget>(this)](int result) {
         if (self != nullptr && result > 0)
             self->choose(result - 1);

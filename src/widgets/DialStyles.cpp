@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace dial_styles_cpp
 {
 // The dials have always swept with this rounded pi; their arcs end where it puts them.
 constexpr float dial_pi = 3.14159f;
@@ -50,7 +50,7 @@ void set_dial_bounds(ISliderStyle& style, juce::Rectangle<float> area)
     style.bounds = area;
     style.vertical = area.getHeight() > area.getWidth();
 }
-} // namespace
+} // namespace dial_styles_cpp
 
 void DialSliderStyle::configure_slider(SliderWidget& slider)
 {
@@ -59,7 +59,7 @@ void DialSliderStyle::configure_slider(SliderWidget& slider)
 
 void DialSliderStyle::set_bounds(SliderWidget&, juce::Rectangle<float> area)
 {
-    set_dial_bounds(*this, area);
+    dial_styles_cpp::set_dial_bounds(*this, area);
 }
 
 void DialSliderStyle::read_attributes(Layoutable& owner)
@@ -76,6 +76,7 @@ void DialSliderStyle::paint(juce::Graphics& g, float value, SliderWidget& slider
 
 void DialSliderStyle::paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider)
 {
+    using namespace dial_styles_cpp;
     const auto square = dial_square(bounds);
     const float end_angle = angle_at(1.0f, dial_frac);
     const float back_thick = thick_back > 0.0f ? thick_back : thick;
@@ -104,7 +105,7 @@ void FullDialStyle::configure_slider(SliderWidget& slider)
 
 void FullDialStyle::set_bounds(SliderWidget&, juce::Rectangle<float> area)
 {
-    set_dial_bounds(*this, area);
+    dial_styles_cpp::set_dial_bounds(*this, area);
 }
 
 void FullDialStyle::read_attributes(Layoutable& owner)
@@ -120,6 +121,7 @@ void FullDialStyle::paint(juce::Graphics& g, float value, SliderWidget& slider)
 
 void FullDialStyle::paint_with_modulation(juce::Graphics& g, float value, float, SliderWidget& slider)
 {
+    using namespace dial_styles_cpp;
     const auto square = dial_square(bounds);
     const auto colour = slider.value_clr.colour();
     g.setColour(slider.isEnabled() ? colour : grey_out(colour));

@@ -5,7 +5,7 @@
 
 namespace vlmr
 {
-namespace
+namespace figure_styles_cpp
 {
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float area_fraction = 0.95f;
@@ -18,7 +18,7 @@ juce::Rectangle<float> circle(juce::Point<float> centre, float diameter)
 {
     return juce::Rectangle<float>(diameter, diameter).withCentre(centre);
 }
-} // namespace
+} // namespace figure_styles_cpp
 
 void FigureStyle::configure_slider(SliderWidget& slider)
 {
@@ -32,7 +32,8 @@ void FigureStyle::paint(juce::Graphics& g, float value, SliderWidget& slider)
 
 void FigureStyle::set_bounds(SliderWidget&, juce::Rectangle<float> area)
 {
-    bounds = area.withSizeKeepingCentre(area.getWidth() * area_fraction, area.getHeight() * area_fraction);
+    bounds = area.withSizeKeepingCentre(area.getWidth() * figure_styles_cpp::area_fraction,
+                                        area.getHeight() * figure_styles_cpp::area_fraction);
 }
 
 void FigureStyle::read_attributes(Layoutable& owner)
@@ -48,7 +49,7 @@ void FigureStyle::fill_back(juce::Graphics& g)
 
 juce::Rectangle<float> FigureStyle::inner_square() const
 {
-    const float side = inner_square_fraction * w();
+    const float side = figure_styles_cpp::inner_square_fraction * w();
     return juce::Rectangle<float>(side, side).withCentre(bounds.getCentre());
 }
 
@@ -67,8 +68,8 @@ juce::Path GainStyle::triangle(float proportion) const
 {
     const float height = 0.8f * h();
     const float top = y() + (h() - height) / 2.0f;
-    const float half_width = area_fraction * w() / 2.0f;
-    const float p = juce::jlimit(gain_min_proportion, 1.0f, proportion);
+    const float half_width = figure_styles_cpp::area_fraction * w() / 2.0f;
+    const float p = juce::jlimit(figure_styles_cpp::gain_min_proportion, 1.0f, proportion);
     const float edge = top + (1.0f - p) * height;
     juce::Path path;
     path.addTriangle(cx(), top + height, cx() - half_width * p, edge, cx() + half_width * p, edge);
@@ -85,7 +86,7 @@ void GainStyle::paint_with_modulation(juce::Graphics& g, float value, float modu
     g.fillPath(triangle(modulated));
 
     g.setColour(slider.value_clr.colour());
-    g.strokePath(triangle(value), juce::PathStrokeType(area_fraction * w() * line_thick));
+    g.strokePath(triangle(value), juce::PathStrokeType(figure_styles_cpp::area_fraction * w() * line_thick));
 }
 
 // ---- pan ----
@@ -105,8 +106,10 @@ void PanStyle::paint_with_modulation(juce::Graphics& g, float, float modulated, 
     const float size = w() * radius;
     const float offset = size / 2.0f * dist;
     g.setColour(slider.value_clr.colour());
-    g.drawEllipse(circle({ cx() - offset, cy() }, juce::jmin(1.0f - position, 1.0f) * size), w() * line_thick);
-    g.drawEllipse(circle({ cx() + offset, cy() }, juce::jmin(position + 1.0f, 1.0f) * size), w() * line_thick);
+    g.drawEllipse(figure_styles_cpp::circle({ cx() - offset, cy() }, juce::jmin(1.0f - position, 1.0f) * size),
+                  w() * line_thick);
+    g.drawEllipse(figure_styles_cpp::circle({ cx() + offset, cy() }, juce::jmin(position + 1.0f, 1.0f) * size),
+                  w() * line_thick);
 }
 
 // ---- spread ----
@@ -147,9 +150,10 @@ juce::Path TiltStyle::half_disc(float proportion) const
     const float r = square.getWidth() / 2.0f;
     juce::Path path;
     path.startNewSubPath(centre.x, centre.y - r);
-    path.addCentredArc(centre.x, centre.y, r, r, 0.0f, 0.0f, pi, false);
+    path.addCentredArc(centre.x, centre.y, r, r, 0.0f, 0.0f, figure_styles_cpp::pi, false);
     path.closeSubPath();
-    path.applyTransform(juce::AffineTransform::rotation((1.0f - (proportion * 0.8f + 0.1f)) * pi, centre.x, centre.y));
+    path.applyTransform(juce::AffineTransform::rotation((1.0f - (proportion * 0.8f + 0.1f)) * figure_styles_cpp::pi,
+                                                        centre.x, centre.y));
     return path;
 }
 
@@ -173,6 +177,7 @@ void IrisPosStyle::read_attributes(Layoutable& owner)
 
 void IrisPosStyle::paint_with_modulation(juce::Graphics& g, float value, float, SliderWidget& slider)
 {
+    using namespace figure_styles_cpp;
     fill_back(g);
     const auto eye = inner_square();
     const auto centre = eye.getCentre();
@@ -205,6 +210,7 @@ void ColourDotStyle::read_attributes(Layoutable& owner)
 
 void ColourDotStyle::paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider)
 {
+    using namespace figure_styles_cpp;
     fill_back(g);
     const float usable = (1.0f - ring_thick) * w();
     const float ring = ((1.0f - min_r) * value + min_r) * usable;

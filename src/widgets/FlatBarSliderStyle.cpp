@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace flat_bar_slider_style_cpp
 {
 // An unbound disabled bar is dimmer than a bound one: a third for the back, a quarter of the
 // grey level for the value.
@@ -17,7 +17,7 @@ constexpr float unbound_disabled_value = 0.25f;
 
 const juce::Colour frame_outer { 0xff535353 };
 const juce::Colour frame_inner { 0xff000000 };
-} // namespace
+} // namespace flat_bar_slider_style_cpp
 
 void FlatBarSliderStyle::configure_slider(SliderWidget& slider)
 {
@@ -66,7 +66,7 @@ void FlatBarSliderStyle::draw_frame_if_wanted(juce::Graphics& g, juce::Rectangle
                                               const SliderWidget& slider)
 {
     if (slider.with_frame > 0.5f)
-        draw_inset_frame(g, area, frame_outer, frame_inner);
+        draw_inset_frame(g, area, flat_bar_slider_style_cpp::frame_outer, flat_bar_slider_style_cpp::frame_inner);
 }
 
 void FlatBarSliderStyle::paint_with_modulation(juce::Graphics& g, float value, float modulated, SliderWidget& slider)
@@ -90,11 +90,12 @@ void FlatBarSliderStyle::paint(juce::Graphics& g, float value, SliderWidget& sli
 {
     const bool enabled = slider.isEnabled();
     const auto back = slider.back_clr.colour();
-    g.setColour(enabled ? back : scale_rgb(back, unbound_disabled_back));
+    g.setColour(enabled ? back : scale_rgb(back, flat_bar_slider_style_cpp::unbound_disabled_back));
     g.fillRect(bounds);
 
     if (! enabled)
-        g.setColour(scale_rgb(slider.value_clr.colour().withSaturation(0.0f), unbound_disabled_value));
+        g.setColour(scale_rgb(slider.value_clr.colour().withSaturation(0.0f),
+                              flat_bar_slider_style_cpp::unbound_disabled_value));
     else
         g.setColour(slider.selected ? slider.selected_clr.colour() : slider.value_clr.colour());
     g.fillRect(filled_part(value, slider.is_bipolar()));

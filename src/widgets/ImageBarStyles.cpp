@@ -11,7 +11,7 @@
 
 namespace vlmr
 {
-namespace
+namespace image_bar_styles_cpp
 {
 constexpr float degrees_to_radians = juce::MathConstants<float>::twoPi / 360.0f;
 // The scale attributes count in two-hundredths of the widget height: an image 200 pixels high
@@ -57,13 +57,13 @@ Marker marker_at(juce::Rectangle<float> bar, float value, float grab_size, float
     const float travel = height - half - line;
     return { ring, half, line, travel, (1.0f - value) * travel + bar.getY() + half + line };
 }
-} // namespace
+} // namespace image_bar_styles_cpp
 
 // ---- plexa ----
 
 float PlexaSliderStyle::Motion::at(bool for_b, float value) const
 {
-    return for_b ? lerp(b0, b1, value) : lerp(a0, a1, value);
+    return for_b ? image_bar_styles_cpp::lerp(b0, b1, value) : image_bar_styles_cpp::lerp(a0, a1, value);
 }
 
 void PlexaSliderStyle::configure_slider(SliderWidget& slider)
@@ -113,8 +113,9 @@ void PlexaSliderStyle::load_resources()
 
 juce::AffineTransform PlexaSliderStyle::image_transform(bool for_b, float value, float w, float h) const
 {
-    const float unit = h / scale_unit_height;
-    return juce::AffineTransform::rotation(rotation.at(for_b, value) * degrees_to_radians, w / 2.0f, h / 2.0f)
+    const float unit = h / image_bar_styles_cpp::scale_unit_height;
+    return juce::AffineTransform::rotation(rotation.at(for_b, value) * image_bar_styles_cpp::degrees_to_radians,
+                                           w / 2.0f, h / 2.0f)
         .scaled(scale_x.at(for_b, value) * unit, scale_y.at(for_b, value) * unit)
         .translated(shift_x.at(for_b, value) * w, shift_y.at(for_b, value) * h);
 }
@@ -125,7 +126,7 @@ void PlexaSliderStyle::draw_image(juce::Graphics& g, bool for_b, float value, fl
     const auto& picture = (for_b ? image_b : image_a).get_image();
     if (! picture.isValid())
         return;
-    g.setColour(white_at(opacity.at(for_b, fade)));
+    g.setColour(image_bar_styles_cpp::white_at(opacity.at(for_b, fade)));
     // The framework skips an empty clip and draws nothing for a transform scaled to nothing.
     g.drawImageTransformed(picture, image_transform(for_b, value, static_cast<float>(widget.getWidth()),
                                                     static_cast<float>(widget.getHeight())));
@@ -222,6 +223,7 @@ void OctopusStyle::fit_picture_to(const juce::Component& widget)
 
 void OctopusStyle::paint_with_modulation(juce::Graphics& g, float value, float, SliderWidget& slider)
 {
+    using namespace image_bar_styles_cpp;
     const auto marker = marker_at(bounds, value, slider.grab_size, thick);
     fit_picture_to(slider);
 

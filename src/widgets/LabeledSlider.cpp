@@ -7,11 +7,11 @@
 
 namespace vlmr
 {
-namespace
+namespace labeled_slider_cpp
 {
 constexpr float caption_centred = 0.0f;
 constexpr float caption_left = -1.0f;
-} // namespace
+} // namespace labeled_slider_cpp
 
 LabeledSlider::LabeledSlider(SelectionGroups* groups)
     : Syncable(static_cast<Layoutable&>(*this)),
@@ -107,7 +107,7 @@ void LabeledSlider::align_caption_with_bar()
     const bool is_bar = current->name() == FlatBarSliderStyle::word;
     const float margin = current->vertical ? 0.0f : slider->params.S;
     if (is_bar)
-        label->h_just = current->vertical ? caption_centred : caption_left;
+        label->h_just = current->vertical ? labeled_slider_cpp::caption_centred : labeled_slider_cpp::caption_left;
     const bool moved = label->params.S != margin;
     label->params.S = margin;
     label->refresh();

@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace look_and_feel_cpp
 {
 // Menu and alert colours are looked up at every draw so that they follow the registry.
 juce::Colour named(const char* name)
@@ -17,17 +17,17 @@ constexpr juce::juce_wchar literal_text_lead = 0x01;
 
 constexpr juce::uint32 warning_icon_argb = 0x66ff2a00;
 constexpr float separator_alpha = 0.3f;
-} // namespace
+} // namespace look_and_feel_cpp
 
 juce::String LookAndFeel::literal_menu_text(const juce::String& text)
 {
-    return juce::String::charToString(literal_text_lead) +
-           text.removeCharacters(juce::String::charToString(literal_text_lead));
+    return juce::String::charToString(look_and_feel_cpp::literal_text_lead) +
+           text.removeCharacters(juce::String::charToString(look_and_feel_cpp::literal_text_lead));
 }
 
 LookAndFeel::MenuItemText LookAndFeel::parse_menu_markers(const juce::String& text)
 {
-    if (text[0] == literal_text_lead)
+    if (text[0] == look_and_feel_cpp::literal_text_lead)
         return { text.substring(1), false, true };
     if (! text.containsChar('%'))
         return { text, false, true };
@@ -42,8 +42,8 @@ LookAndFeel::LookAndFeel()
     // Only drawing code that reads the scheme at draw time sees these two; colours the
     // base derived from the scheme in its constructor stay as they are.
     auto& scheme = getCurrentColourScheme();
-    scheme.setUIColour(ColourScheme::UIColour::widgetBackground, named("panel_back_clr"));
-    scheme.setUIColour(ColourScheme::UIColour::outline, named("shade5"));
+    scheme.setUIColour(ColourScheme::UIColour::widgetBackground, look_and_feel_cpp::named("panel_back_clr"));
+    scheme.setUIColour(ColourScheme::UIColour::outline, look_and_feel_cpp::named("shade5"));
 }
 
 juce::Font LookAndFeel::getPopupMenuFont()
@@ -71,6 +71,7 @@ void LookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int
                                     const juce::String& text, const juce::String& /*shortcut_text*/,
                                     const juce::Drawable* icon, const juce::Colour* /*text_colour*/)
 {
+    using namespace look_and_feel_cpp;
     if (is_separator)
     {
         draw_menu_separator(g, area);
@@ -114,7 +115,7 @@ void LookAndFeel::draw_menu_separator(juce::Graphics& g, juce::Rectangle<int> ar
 {
     auto r = area.reduced(5, 0);
     r.removeFromTop(juce::roundToInt(static_cast<float>(r.getHeight()) * 0.5f - 0.5f));
-    g.setColour(findColour(juce::PopupMenu::textColourId).withAlpha(separator_alpha));
+    g.setColour(findColour(juce::PopupMenu::textColourId).withAlpha(look_and_feel_cpp::separator_alpha));
     g.fillRect(r.removeFromTop(1));
 }
 
@@ -125,12 +126,12 @@ void LookAndFeel::draw_item_mark(juce::Graphics& g, juce::Rectangle<float> icon_
     const auto mark = juce::Rectangle<float>(side, side).withCentre(icon_area.getCentre());
     if (is_ticked)
     {
-        g.setColour(named(marks.tick_active ? "popup_tick_clr" : "popup_tick_inactive"));
+        g.setColour(look_and_feel_cpp::named(marks.tick_active ? "popup_tick_clr" : "popup_tick_inactive"));
         g.fillEllipse(mark);
     }
     else if (marks.crossed)
     {
-        g.setColour(named(marks.tick_active ? "popup_tick_off" : "popup_tick_inactive"));
+        g.setColour(look_and_feel_cpp::named(marks.tick_active ? "popup_tick_off" : "popup_tick_inactive"));
         const float thickness = icon_area.getWidth() / 7.0f;
         g.drawLine({ mark.getTopLeft(), mark.getBottomRight() }, thickness);
         g.drawLine({ mark.getTopRight(), mark.getBottomLeft() }, thickness);
@@ -191,13 +192,13 @@ void LookAndFeel::draw_alert_icon(juce::Graphics& g, juce::MessageBoxIconType ty
     {
         icon.addTriangle(r.getCentreX(), r.getY(), r.getRight(), r.getBottom(), r.getX(), r.getBottom());
         icon = icon.createPathWithRoundedCorners(5.0f);
-        g.setColour(juce::Colour(warning_icon_argb));
+        g.setColour(juce::Colour(look_and_feel_cpp::warning_icon_argb));
     }
     else
     {
         character = type == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
         icon.addEllipse(r);
-        g.setColour(named("alert_icon_clr"));
+        g.setColour(look_and_feel_cpp::named("alert_icon_clr"));
     }
     // The character is cut out of the shape: even-odd filling leaves it hollow.
     juce::GlyphArrangement glyphs;

@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace pattern_styles_cpp
 {
 // The star has always turned by this rounded pi per unit of value.
 constexpr float star_pi = 3.14f;
@@ -28,7 +28,7 @@ float fast_sin_turns(float x) noexcept
 {
     return fast_cos_turns(x - 0.25f);
 }
-} // namespace
+} // namespace pattern_styles_cpp
 
 float fast_cos_turns(float x) noexcept
 {
@@ -64,14 +64,15 @@ void RoseStyle::paint_with_modulation(juce::Graphics& g, float, float modulated,
         const float u = 0.2f + static_cast<float>(i) * step;
         const float phase = u + step;
         const float rho = 0.46f * w() * fast_cos_turns(factor * u);
-        const juce::Point<float> point(cx() - rho * fast_cos_turns(phase), cy() + rho * fast_sin_turns(phase));
+        const juce::Point<float> point(cx() - rho * fast_cos_turns(phase),
+                                       cy() + rho * pattern_styles_cpp::fast_sin_turns(phase));
         if (i == 0)
             rose.startNewSubPath(point);
         else
             rose.lineTo(point);
     }
     g.setColour(slider.value_clr.colour());
-    g.strokePath(rose, pattern_stroke(w() * line_thick));
+    g.strokePath(rose, pattern_styles_cpp::pattern_stroke(w() * line_thick));
 }
 
 // ---- star ----
@@ -84,6 +85,7 @@ void StarStyle::read_attributes(Layoutable& owner)
 
 void StarStyle::paint_with_modulation(juce::Graphics& g, float, float modulated, SliderWidget& slider)
 {
+    using namespace pattern_styles_cpp;
     fill_back(g);
     const float r = w() / 2.0f;
     const float l = (-star_inner + 2.0f * star_inner * modulated) * r;
@@ -116,6 +118,7 @@ void SpiralStyle::read_attributes(Layoutable& owner)
 
 void SpiralStyle::paint_with_modulation(juce::Graphics& g, float, float modulated, SliderWidget& slider)
 {
+    using namespace pattern_styles_cpp;
     fill_back(g);
     g.setColour(slider.value_clr.colour());
     // Step and radius divide by the point count: without points only the circle is drawn.
@@ -149,6 +152,7 @@ void MoireLinesStyle::read_attributes(Layoutable& owner)
 
 void MoireLinesStyle::paint_with_modulation(juce::Graphics& g, float, float modulated, SliderWidget& slider)
 {
+    using namespace pattern_styles_cpp;
     fill_back(g);
     // The line spacing divides by the line count.
     if (! (n_lines > 0.0f))

@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace slider_style_factory_cpp
 {
 using Maker = std::shared_ptr<ISliderStyle> (*)();
 
@@ -35,11 +35,11 @@ constexpr std::array<StyleWord, sizeof...(Styles)> words_of()
 const auto style_words = words_of<FlatBarSliderStyle, DialSliderStyle, FullDialStyle, PlexaSliderStyle, OctopusStyle,
                                   ColourDotStyle, MoireLinesStyle, SpiralStyle, StarStyle, SpreadStyle, RoseStyle,
                                   IrisPosStyle, TiltStyle, PanStyle, GainStyle>();
-} // namespace
+} // namespace slider_style_factory_cpp
 
 std::shared_ptr<ISliderStyle> ISliderStyle::create(const juce::String& name)
 {
-    for (const auto& [word, maker] : style_words)
+    for (const auto& [word, maker] : slider_style_factory_cpp::style_words)
         if (name == word) // juce::String == compares code points: case-sensitive
             return maker();
     return {};

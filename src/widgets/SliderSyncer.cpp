@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace slider_syncer_cpp
 {
 // The framework leaves Shift out of the keys that swap into velocity mode; the editor's
 // fine drag answers to all three.
@@ -16,7 +16,7 @@ float default_real_value(const FloatValue& value)
     const auto& range = value.get_range();
     return range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, value.get_default_value01())));
 }
-} // namespace
+} // namespace slider_syncer_cpp
 
 SliderSyncer::SliderSyncer(const std::shared_ptr<FloatValue>& value, juce::Slider& slider_to_sync,
                            VlmrUndoManager* undo)
@@ -29,12 +29,14 @@ SliderSyncer::SliderSyncer(const std::shared_ptr<FloatValue>& value, juce::Slide
         return static_cast<double>(value->text_to_value(text));
     };
     slider.textFromValueFunction = [value](double real) { return value->value_to_text(static_cast<float>(real)); };
-    slider.setDoubleClickReturnValue(true, default_real_value(*value), juce::ModifierKeys::altModifier);
+    slider.setDoubleClickReturnValue(true, slider_syncer_cpp::default_real_value(*value),
+                                     juce::ModifierKeys::altModifier);
     take_over_range(*value);
     slider.valueChanged(); // a widget refreshes itself there
     slider.setValue(value->get_value(), juce::dontSendNotification);
     slider.addListener(this); // the framework's list adds a listener only once
-    slider.setVelocityModeParameters(1.0, 1, 0.0, true, static_cast<juce::ModifierKeys::Flags>(velocity_swap_keys));
+    slider.setVelocityModeParameters(1.0, 1, 0.0, true,
+                                     static_cast<juce::ModifierKeys::Flags>(slider_syncer_cpp::velocity_swap_keys));
 }
 
 SliderSyncer::~SliderSyncer()

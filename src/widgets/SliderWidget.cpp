@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace slider_widget_cpp
 {
 // Shift, Ctrl or Alt turn a wheel step into a tenth of a step.
 constexpr float fine_wheel_factor = 0.1f;
@@ -16,7 +16,7 @@ bool wants_fine_steps(const juce::ModifierKeys& mods)
 {
     return mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown();
 }
-} // namespace
+} // namespace slider_widget_cpp
 
 SliderWidget::SliderWidget(const std::shared_ptr<ISliderStyle>& initial_style)
     : Layoutable(this),
@@ -125,6 +125,7 @@ void SliderWidget::mouseDrag(const juce::MouseEvent& e)
 
 void SliderWidget::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    using namespace slider_widget_cpp;
     auto step = wheel;
     if (wants_fine_steps(e.mods))
     {

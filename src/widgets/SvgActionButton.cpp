@@ -5,7 +5,7 @@
 
 namespace vlmr
 {
-namespace
+namespace svg_action_button_cpp
 {
 constexpr int symbol_edge_indent = 3;
 }
@@ -16,7 +16,7 @@ SvgActionButton::SvgActionButton(const char* svg_text, int size_in_bytes)
       SyncableButton(*this, *this),
       symbol(juce::Drawable::createFromImageData(svg_text, static_cast<size_t>(juce::jmax(size_in_bytes, 0))))
 {
-    setEdgeIndent(symbol_edge_indent);
+    setEdgeIndent(svg_action_button_cpp::symbol_edge_indent);
     add_string_attribute("on_clr", on_clr.name);
     add_string_attribute("off_clr", off_clr.name);
     add_string_attribute("disabled_clr", disabled_clr.name);

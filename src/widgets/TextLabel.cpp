@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace text_label_cpp
 {
 constexpr int max_label_lines = 2;
 const juce::Colour edit_highlight { 0x33ffffffu };
@@ -34,11 +34,11 @@ bool hits(juce::Rectangle<float> area, juce::Point<float> p)
 {
     return p.x >= area.getX() && p.y >= area.getY() && p.x < area.getRight() && p.y < area.getBottom();
 }
-} // namespace
+} // namespace text_label_cpp
 
 juce::Justification text_justification(float h_just, float v_just)
 {
-    return juce::Justification(horizontal_flags(h_just) | vertical_flags(v_just));
+    return juce::Justification(text_label_cpp::horizontal_flags(h_just) | text_label_cpp::vertical_flags(v_just));
 }
 
 UpperCaseFilter::UpperCaseFilter(int max_len, const juce::String& allowed_chars)
@@ -106,7 +106,7 @@ float TextLabel::font_height() const
 
 void TextLabel::mouseDown(const juce::MouseEvent& e)
 {
-    if (! hits(text_area, e.position))
+    if (! text_label_cpp::hits(text_area, e.position))
         return;
     SafeEmitter emitter(this);
     if (emitter.emit(on_mouse_down))
@@ -117,7 +117,7 @@ void TextLabel::mouseDown(const juce::MouseEvent& e)
 
 void TextLabel::mouseUp(const juce::MouseEvent& e)
 {
-    if (hits(text_area, e.position))
+    if (text_label_cpp::hits(text_area, e.position))
     {
         SafeEmitter emitter(this);
         if (emitter.emit(on_mouse_up))
@@ -141,9 +141,10 @@ void TextLabel::paint_label(juce::Graphics& g)
     {
         juce::GlyphArrangement glyphs;
         glyphs.addFittedText(g.getCurrentFont(), shown, 0.0f, 0.0f, static_cast<float>(bounds.getWidth()),
-                             static_cast<float>(bounds.getHeight()), getJustificationType(), max_label_lines, 0.0f);
+                             static_cast<float>(bounds.getHeight()), getJustificationType(),
+                             text_label_cpp::max_label_lines, 0.0f);
         text_area = glyphs.getBoundingBox(0, -1, true);
-        g.drawFittedText(shown, bounds, getJustificationType(), max_label_lines, 0.0f);
+        g.drawFittedText(shown, bounds, getJustificationType(), text_label_cpp::max_label_lines, 0.0f);
     }
     else
     {
@@ -166,7 +167,7 @@ juce::TextEditor* TextLabel::createEditorComponent()
     text_editor->setColour(juce::TextEditor::textColourId, text_clr.colour());
     text_editor->setColour(juce::TextEditor::backgroundColourId, edit_back_clr.colour());
     text_editor->setColour(juce::TextEditor::focusedOutlineColourId, edit_frame_clr.colour());
-    text_editor->setColour(juce::TextEditor::highlightColourId, edit_highlight);
+    text_editor->setColour(juce::TextEditor::highlightColourId, text_label_cpp::edit_highlight);
     const bool multi_line = edit_multiline != 0.0f;
     text_editor->setMultiLine(multi_line, multi_line);
     const int length_limit = static_cast<int>(max_len);

@@ -7,11 +7,11 @@
 
 namespace vlmr
 {
-namespace
+namespace text_toggle_button_cpp
 {
 constexpr float circle_text_gap = 2.0f;
 constexpr float underline_extra_width = 0.1f;
-} // namespace
+} // namespace text_toggle_button_cpp
 
 TextToggleButton::TextToggleButton() : Layoutable(this), SyncableButton(*this, *this)
 {
@@ -126,7 +126,8 @@ void TextToggleButton::paint_text_mode(juce::Graphics& g)
         g.drawFittedText(getButtonText(), getLocalBounds(), text_justification(h_just, v_just), max_text_lines, 0.0f);
     if (underline > 0.0f && getToggleState())
     {
-        const float bar_width = g.getCurrentFont().getStringWidthFloat(getButtonText()) + underline_extra_width * width;
+        const float bar_width = g.getCurrentFont().getStringWidthFloat(getButtonText()) +
+                                text_toggle_button_cpp::underline_extra_width * width;
         const float top = (1.0f - underline_h) * height;
         g.fillRect(juce::Rectangle<float>((width - bar_width) / 2.0f, top, bar_width, height - top));
     }
@@ -146,8 +147,9 @@ void TextToggleButton::paint_circle_mode(juce::Graphics& g, juce::Colour state_c
         if (fix_text_clr > 0.5f)
             g.setColour(text_clr.colour());
         g.setFont(g.getCurrentFont().withHeight(juce::jmax(height * text_h, min_font_height)));
-        const juce::Rectangle<float> text_box(height + circle_text_gap, 0.0f,
-                                              juce::jmax(width - height - circle_text_gap, 0.0f), height);
+        const juce::Rectangle<float> text_box(
+            height + text_toggle_button_cpp::circle_text_gap, 0.0f,
+            juce::jmax(width - height - text_toggle_button_cpp::circle_text_gap, 0.0f), height);
         g.drawFittedText(getButtonText(), text_box.toNearestInt(), juce::Justification::centredLeft, max_text_lines);
         g.setColour(state_clr);
     }

@@ -5,14 +5,14 @@
 namespace vlmr
 {
 #if JUCE_LINUX
-namespace
+namespace tool_tip_widget_cpp
 {
 bool window_is_showing(const juce::Component& line)
 {
     const auto* window = line.getTopLevelComponent();
     return window != nullptr && window->isShowing();
 }
-} // namespace
+} // namespace tool_tip_widget_cpp
 #endif
 
 PointerProbe PointerProbe::desktop()
@@ -25,7 +25,7 @@ PointerProbe PointerProbe::desktop()
         return juce::Desktop::getInstance().getMainMouseSource().getCurrentModifiers().isAnyMouseButtonDown();
     };
 #if JUCE_LINUX
-    probe.is_foreground = window_is_showing;
+    probe.is_foreground = tool_tip_widget_cpp::window_is_showing;
 #else
     probe.is_foreground = [](const juce::Component&) { return juce::Process::isForegroundProcess(); };
 #endif

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace widget_makers_cpp
 {
 using Made = std::unique_ptr<juce::Component>;
 
@@ -23,10 +23,11 @@ Made make_text_editor()
     label->setWantsKeyboardFocus(true);
     return label;
 }
-} // namespace
+} // namespace widget_makers_cpp
 
 void add_widget_makers(NodeMakers& makers, SelectionGroups* groups)
 {
+    using namespace widget_makers_cpp;
     auto& widgets = makers.widgets;
     widgets["Label"] = []() -> Made { return std::make_unique<TextLabel>(juce::String()); };
     widgets["Slider"] = [groups]() -> Made { return std::make_unique<LabeledSlider>(groups); };

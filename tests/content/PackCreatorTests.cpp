@@ -118,7 +118,7 @@ protected:
                     wave->load_file(write_sample(root.getChildFile("sample.wav"), rate, 500 + 300 * part, 16 + 8 * part)
                                         .getFullPathName()));
             else
-                wave->set_wave_source({}, nullptr, true);
+                wave->set_source_outside_history({});
         }
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE(rig.model().the_state->save_plugin_state_to_file(file));

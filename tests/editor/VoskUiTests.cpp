@@ -441,7 +441,7 @@ TEST_F(VoskUiTest, SourcesStoredByOtherSystemsShowTheirPlainName)
                                   { "/Library/Application Support/Velmora/Brimvale/Tail.aif", "Tail" },
                                   { "", "" } })
     {
-        wave(2).set_wave_source(stored, nullptr, true);
+        wave(2).set_source_outside_history(stored);
         EXPECT_EQ(label->text, shown) << stored;
         EXPECT_EQ(label->text_clr.name, "shade4") << stored;
     }

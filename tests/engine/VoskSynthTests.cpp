@@ -135,7 +135,7 @@ TEST_F(VoskSynthTest, ANewWaveSourceOrACurvePointRendersAgain)
     rig.synth->set_sample_rate(quick_rate);
     tick();
     int before = rig.synth->get_render_id();
-    rig.waves[1]->set_wave_source("/nonexistent/kick.wav", nullptr, true);
+    rig.waves[1]->set_source_outside_history("/nonexistent/kick.wav");
     tick();
     EXPECT_EQ(rig.synth->get_render_id(), before + 1);
 

@@ -4,7 +4,7 @@
 
 namespace vlmr::images
 {
-namespace
+namespace artwork_cpp
 {
 // Taken from resources/named_colours.txt, so that the bitmaps match the editor.
 namespace palette
@@ -81,10 +81,11 @@ void draw_emblem(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour rin
     g.strokePath(kick_trace(trace_area),
                  juce::PathStrokeType(radius * 0.075f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
-} // namespace
+} // namespace artwork_cpp
 
 juce::Image draw_maker_logo(const juce::Typeface::Ptr& font)
 {
+    using namespace artwork_cpp;
     constexpr int height = 96;
     constexpr int text_x = 108;
     const auto name = lettering(font, 54.0f, 0.2f);
@@ -109,6 +110,7 @@ juce::Image draw_maker_logo(const juce::Typeface::Ptr& font)
 
 juce::Image draw_brand_logo(const juce::Typeface::Ptr& font)
 {
+    using namespace artwork_cpp;
     constexpr int height = 120;
     constexpr int text_x = 132;
     const auto title = lettering(font, 66.0f, 0.12f);
@@ -133,6 +135,7 @@ juce::Image draw_brand_logo(const juce::Typeface::Ptr& font)
 
 juce::Image draw_product_logo()
 {
+    using namespace artwork_cpp;
     constexpr int size = 256;
     auto image = transparent_image(size, size);
     juce::Graphics g(image);
@@ -147,6 +150,7 @@ juce::Image draw_product_logo()
 
 juce::Image draw_product_text(const juce::Typeface::Ptr& font)
 {
+    using namespace artwork_cpp;
     constexpr int height = 100;
     const auto name = lettering(font, 84.0f, 0.03f);
     auto image = transparent_image(text_width(name, "Brimvale") + 16, height);
@@ -160,6 +164,7 @@ juce::Image draw_product_text(const juce::Typeface::Ptr& font)
 
 juce::Image draw_action_button(const juce::Typeface::Ptr& font, const juce::String& label, ButtonIcon icon)
 {
+    using namespace artwork_cpp;
     constexpr int height = 64;
     constexpr int text_x = 66;
     const auto text = lettering(font, 26.0f, 0.16f);

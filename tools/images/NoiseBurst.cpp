@@ -6,7 +6,7 @@
 
 namespace vlmr::images
 {
-namespace
+namespace noise_burst_cpp
 {
 constexpr double length_s = 0.35;
 constexpr double rise_s = 0.0015;
@@ -14,10 +14,11 @@ constexpr double decay_time_constant_s = 0.08;
 constexpr double final_fade_s = 0.005;
 constexpr float peak_gain = 0.7f;
 constexpr juce::int64 noise_seed = 0x5eedb1a5e;
-} // namespace
+} // namespace noise_burst_cpp
 
 juce::AudioBuffer<float> make_noise_burst()
 {
+    using namespace noise_burst_cpp;
     const auto length = static_cast<int>(std::lround(length_s * noise_burst_rate_hz));
     const auto fade_start = length - static_cast<int>(std::lround(final_fade_s * noise_burst_rate_hz));
     juce::AudioBuffer<float> samples(1, length);

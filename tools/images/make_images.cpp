@@ -10,7 +10,7 @@
 #include <functional>
 #include <iostream>
 
-namespace
+namespace vlmr::make_images_cpp
 {
 bool write_png(const juce::File& file, const juce::Image& image)
 {
@@ -32,7 +32,7 @@ juce::Typeface::Ptr load_font(const juce::File& file, juce::MemoryBlock& bytes)
         return nullptr;
     return juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
 }
-} // namespace
+} // namespace vlmr::make_images_cpp
 
 int main(int argc, char** argv)
 {
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     const auto font_file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[2]));
 
     juce::MemoryBlock font_bytes;
-    const auto font = load_font(font_file, font_bytes);
+    const auto font = vlmr::make_images_cpp::load_font(font_file, font_bytes);
     if (font == nullptr)
     {
         std::cerr << "brimvale_make_images: cannot load the font " << font_file.getFullPathName() << "\n";
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     for (const auto& [name, draw] : bitmaps)
     {
         const auto file = folder.getChildFile(name);
-        if (! write_png(file, draw()))
+        if (! vlmr::make_images_cpp::write_png(file, draw()))
         {
             std::cerr << "brimvale_make_images: cannot write " << file.getFullPathName() << "\n";
             return 1;
