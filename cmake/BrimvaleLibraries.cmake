@@ -91,7 +91,11 @@ brimvale_add_layer(state brimvale_identifiers)
 brimvale_add_layer(modulation brimvale_state)
 brimvale_add_layer(engine brimvale_modulation)
 brimvale_add_layer(uikit brimvale_state)
-target_link_libraries(brimvale_uikit PRIVATE brimvale_resources)
+target_link_libraries(brimvale_uikit PRIVATE brimvale_resources X11)
+# The guard against stale-window X errors reads the framework's display, which needs Xlib's headers:
+# compiled on its own, their macros (None, Bool, Status, True...) reach no other source.
+set_source_files_properties("${PROJECT_SOURCE_DIR}/src/uikit/StaleWindowErrorGuard.cpp"
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 brimvale_add_layer(widgets brimvale_uikit)
 brimvale_add_layer(content brimvale_state)
 brimvale_add_layer(editor brimvale_widgets brimvale_engine brimvale_content)

@@ -7,6 +7,7 @@
 #include "uikit/NamedColour.h"
 #include "uikit/OGL_Layout.h"
 #include "uikit/Resources.h"
+#include "uikit/StaleWindowErrorGuard.h"
 #include "widgets/WidgetMakers.h"
 
 #include <cmath>
@@ -64,6 +65,9 @@ PluginUi::PluginUi(EngineSurface& engine)
       undo_manager(&engine.undo_history())
 {
     surface.editor_opened();
+    // From the first editor on, so that a late error about a window the host or its window
+    // manager has destroyed cannot end the host.
+    StaleWindowErrorGuard::guard_framework_display();
     id = "plugin_ui";
     plugin_ui_cpp::install_ui_font();
     start_polling(tick_interval_ms);
