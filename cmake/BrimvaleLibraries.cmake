@@ -57,6 +57,13 @@ function(brimvale_compile_in_batches target)
     endif()
 endfunction()
 
+# The one kind of source that never joins a batch: one that talks to Xlib. It asks the framework
+# for Xlib's headers (JUCE_GUI_BASICS_INCLUDE_XHEADERS), which a batch would have read without them
+# already, and Xlib's macros (None, Bool, Status, True, Success...) must reach no other source.
+function(brimvale_compile_with_xlib)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # brimvale_add_layer(folder [lower libraries...]): the library brimvale_<folder> from every
 # source of src/<folder>, with an include root that exposes src/<folder> alone. A folder of
 # headers only makes an interface library.
@@ -92,10 +99,7 @@ brimvale_add_layer(modulation brimvale_state)
 brimvale_add_layer(engine brimvale_modulation)
 brimvale_add_layer(uikit brimvale_state)
 target_link_libraries(brimvale_uikit PRIVATE brimvale_resources X11)
-# The guard against stale-window X errors reads the framework's display, which needs Xlib's headers:
-# compiled on its own, their macros (None, Bool, Status, True...) reach no other source.
-set_source_files_properties("${PROJECT_SOURCE_DIR}/src/uikit/StaleWindowErrorGuard.cpp"
-    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+brimvale_compile_with_xlib("${PROJECT_SOURCE_DIR}/src/uikit/StaleWindowErrorGuard.cpp")
 brimvale_add_layer(widgets brimvale_uikit)
 brimvale_add_layer(content brimvale_state)
 brimvale_add_layer(editor brimvale_widgets brimvale_engine brimvale_content)

@@ -1,7 +1,6 @@
 // The framework declares its windowing system (and with it its display) only to sources that ask
-// for Xlib's headers. This source is compiled apart from its library's batch (see the uikit
-// library in cmake/BrimvaleLibraries.cmake), so that Xlib's macros (None, Bool, Status, True,
-// Success...) reach no other source.
+// for Xlib's headers. Like every source that talks to Xlib, it compiles apart from its library's
+// batch (brimvale_compile_with_xlib in cmake/BrimvaleLibraries.cmake).
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "uikit/StaleWindowErrorGuard.h"
