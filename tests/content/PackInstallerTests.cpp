@@ -21,7 +21,7 @@
 
 namespace vlmr
 {
-namespace
+namespace pack_installer_tests_cpp
 {
 
 using test::ZipEntry;
@@ -736,5 +736,5 @@ TEST_F(PackInstall, WhileAnotherInstallHoldsThePacksFolderItsFoldersStayAndNoneI
     EXPECT_EQ(installed("Patches/Old.Brimvale"), "new");
 }
 
-} // namespace
+} // namespace pack_installer_tests_cpp
 } // namespace vlmr

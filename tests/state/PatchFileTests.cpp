@@ -17,7 +17,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace patch_file_tests_cpp
 {
 
 // A fresh folder for one test's patches, removed afterwards.
@@ -449,5 +449,5 @@ TEST(PatchFile, ReplacingOverwritesALongerOldFileWhole)
     EXPECT_EQ(patches.names(), juce::StringArray("Kick.Brimvale"));
 }
 
-} // namespace
+} // namespace patch_file_tests_cpp
 } // namespace vlmr::test
