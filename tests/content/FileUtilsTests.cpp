@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace file_utils_tests_cpp
 {
 
 class FileUtilsFolder : public testing::Test
@@ -182,5 +182,5 @@ TEST_F(FileUtilsFolder, OnlyRegularFilesCountAsRegularFiles)
         EXPECT_FALSE(is_regular_file(path)) << path;
 }
 
-} // namespace
+} // namespace file_utils_tests_cpp
 } // namespace vlmr

@@ -26,7 +26,7 @@
 
 namespace vlmr
 {
-namespace
+namespace pack_creator_tests_cpp
 {
 
 const juce::Identifier part_ids[] { WaveIds::WAVE_1, WaveIds::WAVE_2, WaveIds::WAVE_3 };
@@ -299,5 +299,5 @@ TEST_F(PackRoundTrip, TheChosenFolderIsNeverWhereThePackIsGathered)
     EXPECT_TRUE(zip.existsAsFile());
 }
 
-} // namespace
+} // namespace pack_creator_tests_cpp
 } // namespace vlmr

@@ -5,7 +5,7 @@
 
 namespace vlmr
 {
-namespace
+namespace pack_file_tests_cpp
 {
 
 struct PackFolder : testing::Test
@@ -79,5 +79,5 @@ TEST_F(PackFolder, ListsEveryVisibleSubFolderInPathOrder)
     EXPECT_EQ(folders, juce::StringArray(path("B"), path("a"), path("b")));
 }
 
-} // namespace
+} // namespace pack_file_tests_cpp
 } // namespace vlmr

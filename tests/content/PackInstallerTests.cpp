@@ -25,7 +25,7 @@
 
 namespace vlmr
 {
-namespace
+namespace pack_installer_tests_cpp
 {
 
 using test::ZipEntry;
@@ -822,5 +822,5 @@ TEST_F(PackInstall, AnInstallGivesUpWaitingForTheFolderWhenItsBoundPasses)
     EXPECT_EQ(installed("Patches/Old.Brimvale"), "new");
 }
 
-} // namespace
+} // namespace pack_installer_tests_cpp
 } // namespace vlmr

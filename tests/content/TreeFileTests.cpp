@@ -11,7 +11,7 @@
 
 namespace vlmr
 {
-namespace
+namespace tree_file_tests_cpp
 {
 
 const juce::Identifier plugin_type { "Brimvale_Plugin" };
@@ -234,5 +234,5 @@ TEST_F(TreeFileFolder, HostileFilesAreRefusedOrLoadedWithinTheLimits)
     }
 }
 
-} // namespace
+} // namespace tree_file_tests_cpp
 } // namespace vlmr

@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wav_file_tests_cpp
 {
 
 class SampleFileFolder : public testing::Test
@@ -96,5 +96,5 @@ TEST_F(SampleFileFolder, RefusedWritesReportAndKeepTheOldFile)
     EXPECT_EQ(root.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 2);
 }
 
-} // namespace
+} // namespace wav_file_tests_cpp
 } // namespace vlmr

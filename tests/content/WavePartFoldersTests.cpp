@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_part_folders_tests_cpp
 {
 struct HistoryCase
 {
@@ -44,5 +44,5 @@ TEST(RecentFolders, OnlyAFolderHoldingASampleFileItselfCounts)
     EXPECT_FALSE(WavePartFolders::holds_audio_file(with_sample.getChildFile("kick.WAV")));
     root.deleteRecursively();
 }
-} // namespace
+} // namespace wave_part_folders_tests_cpp
 } // namespace vlmr

@@ -12,7 +12,7 @@
 
 namespace vlmr
 {
-namespace
+namespace editor_idle_repaint_tests_cpp
 {
 const auto* const factory_patches = testing::AddGlobalTestEnvironment(new test::FactoryPatchesEnvironment);
 
@@ -79,5 +79,5 @@ TEST_F(EditorIdleRepaint, AHostAutomationIsRepaintedWithinTwoTicks)
     gain.set_value01(gain.get_value01() > 0.5f ? 0.25f : 0.75f);
     EXPECT_GT(repaints_over(2), 0);
 }
-} // namespace
+} // namespace editor_idle_repaint_tests_cpp
 } // namespace vlmr

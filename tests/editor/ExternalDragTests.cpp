@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace external_drag_tests_cpp
 {
 
 struct UriCase
@@ -42,5 +42,5 @@ TEST(SystemFileDrag, StartsNothingWithoutAWindowToDragFrom)
     EXPECT_FALSE(drag.start_file_drag(juce::File("/tmp/INIT_.wav")));
 }
 
-} // namespace
+} // namespace external_drag_tests_cpp
 } // namespace vlmr

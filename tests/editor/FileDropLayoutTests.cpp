@@ -5,7 +5,7 @@
 
 namespace vlmr
 {
-namespace
+namespace file_drop_layout_tests_cpp
 {
 class FileDropLayoutTest : public testing::Test
 {
@@ -111,5 +111,5 @@ TEST_F(FileDropLayoutTest, TheLayoutTextSetsItsAttributes)
     EXPECT_EQ(FileDropVLayout().drop_zone_clr.name, "green");
     EXPECT_EQ(FileDropVLayout().text_clr.name, "shade9");
 }
-} // namespace
+} // namespace file_drop_layout_tests_cpp
 } // namespace vlmr

@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace file_exists_dialog_tests_cpp
 {
 // The dialog over a built editor, for a patch "Kick.Brimvale" in a folder "User Patches".
 class FileExistsDialogTest : public testing::Test
@@ -135,5 +135,5 @@ TEST_F(FileExistsDialogTest, AnAnswerThatClosesTheEditorLeavesNoDanglingDialog)
     press_on(*shown, "overwrite");
     EXPECT_EQ(owned, nullptr);
 }
-} // namespace
+} // namespace file_exists_dialog_tests_cpp
 } // namespace vlmr

@@ -14,7 +14,7 @@
 
 namespace vlmr
 {
-namespace
+namespace kick_export_tests_cpp
 {
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
@@ -218,5 +218,5 @@ TEST_F(EngineKickExport, NoDragStartsWhenTheFileCannotBeWritten)
     ASSERT_TRUE(kicks.deleteFile());
 }
 
-} // namespace
+} // namespace kick_export_tests_cpp
 } // namespace vlmr

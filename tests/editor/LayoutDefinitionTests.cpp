@@ -16,7 +16,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layout_definition_tests_cpp
 {
 // The frame of the file-exists dialog as its layout section configures it.
 struct DialogFrame : V_Layout
@@ -155,5 +155,5 @@ TEST_F(LayoutDefinitionTest, BuildsTheFileExistsDialog)
               dialog.get("cancel")->getParentComponent());
     EXPECT_EQ(dialog.get("wave_display"), nullptr);
 }
-} // namespace
+} // namespace layout_definition_tests_cpp
 } // namespace vlmr

@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace pack_dialogs_tests_cpp
 {
 
 // Answers the dialogs' choosers in the user's place, when the test says so.
@@ -186,5 +186,5 @@ TEST_F(PackDialogsFixture, NothingIsTouchedOnceTheDialogsAreGone)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-} // namespace
+} // namespace pack_dialogs_tests_cpp
 } // namespace vlmr

@@ -17,7 +17,7 @@
 
 namespace vlmr
 {
-namespace
+namespace patch_dialogs_tests_cpp
 {
 struct HeldPrompt
 {
@@ -225,5 +225,5 @@ TEST(FileChooserFilters, AddLowerAndUpperCaseSpellings)
     EXPECT_EQ(case_tolerant_filters("*.wav; *.aif"), "*.wav;*.WAV;*.aif;*.AIF");
 }
 
-} // namespace
+} // namespace patch_dialogs_tests_cpp
 } // namespace vlmr

@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace patch_menu_tests_cpp
 {
 // The menu as text: items by their shown text, "---" for separators, sub-menus as
 // "TITLE[a,b]".
@@ -145,5 +145,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, PatchStepping,
                                          StepCase { "Deleted.Brimvale", false, "A.Brimvale" },
                                          StepCase { "Solo/Only.Brimvale", true, "Solo/Only.Brimvale" }));
 
-} // namespace
+} // namespace patch_menu_tests_cpp
 } // namespace vlmr

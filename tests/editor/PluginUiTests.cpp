@@ -17,7 +17,7 @@
 
 namespace vlmr
 {
-namespace
+namespace plugin_ui_tests_cpp
 {
 // The shell with only its root layout, as the product editor sets it up, without a layout build:
 // the size rules depend on nothing else.
@@ -265,5 +265,5 @@ TEST_F(ShellTest, TicksOnEveryTickOfTheSharedClock)
     PollTicker::advance(PollTicker::ticks_per_second);
     EXPECT_EQ(editor.ticks, PollTicker::ticks_per_second);
 }
-} // namespace
+} // namespace plugin_ui_tests_cpp
 } // namespace vlmr

@@ -13,7 +13,7 @@
 
 namespace vlmr
 {
-namespace
+namespace progress_widget_tests_cpp
 {
 
 // The editor the panel lies over; never put on the desktop.
@@ -192,5 +192,5 @@ TEST(ProgressWidget, RecoloursTheSharedLookWhileAJobRunsAndRestoresItAfterTheLas
     EXPECT_EQ(shared_button_and_bar_colours(), before);
 }
 
-} // namespace
+} // namespace progress_widget_tests_cpp
 } // namespace vlmr

@@ -28,7 +28,7 @@
 
 namespace vlmr
 {
-namespace
+namespace real_time_with_editor_tests_cpp
 {
 class NoLauncher : public Launcher
 {
@@ -390,5 +390,5 @@ TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorI
     pack.deleteFile();
 }
 
-} // namespace
+} // namespace real_time_with_editor_tests_cpp
 } // namespace vlmr

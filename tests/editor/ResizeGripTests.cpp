@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace resize_grip_tests_cpp
 {
 struct GripDrag
 {
@@ -47,5 +47,5 @@ TEST(ResizeGrip, ADragSizesTheEditorAtTheAspectWithinTheRoomAndTheLimits)
         EXPECT_EQ(ResizeGrip::size_for_drag({ 1120, 800 }, c.drag, c.aspect, limits_with_room(c.room)), c.size)
             << c.what;
 }
-} // namespace
+} // namespace resize_grip_tests_cpp
 } // namespace vlmr

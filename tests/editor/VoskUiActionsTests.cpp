@@ -30,7 +30,7 @@
 
 namespace vlmr
 {
-namespace
+namespace vosk_ui_actions_tests_cpp
 {
 struct Opened
 {
@@ -341,5 +341,5 @@ TEST_F(VoskUiActionsTest, AHostRestoreOnItsThreadWhileThePatchArrowsStepForgetsT
     EXPECT_TRUE(stepped.existsAsFile());
 }
 
-} // namespace
+} // namespace vosk_ui_actions_tests_cpp
 } // namespace vlmr

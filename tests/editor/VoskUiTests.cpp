@@ -12,6 +12,7 @@
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/LogLines.h"
 #include "support/MessagePump.h"
+#include "support/TestSignals.h"
 #include "uikit/ColourRegistry.h"
 #include "uikit/Layouts.h"
 #include "uikit/OGL_Layout.h"
@@ -34,7 +35,7 @@
 
 namespace vlmr
 {
-namespace
+namespace vosk_ui_tests_cpp
 {
 
 juce::MouseEvent mouse_event(juce::Component& c, juce::ModifierKeys mods)
@@ -60,20 +61,6 @@ void press(Layoutable& widget, juce::ModifierKeys mods = {}, bool release_on = t
         c.mouseExit(up);
     c.mouseUp(up);
     widget.get_observer().mouseUp(up);
-}
-
-void write_wav(const juce::File& file)
-{
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::AudioBuffer<float> noise(1, 4800);
-    juce::Random random(7);
-    for (int i = 0; i < noise.getNumSamples(); ++i)
-        noise.setSample(0, i, random.nextFloat() * 2.0f - 1.0f);
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        juce::WavAudioFormat().createWriterFor(file.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
-    ASSERT_NE(writer, nullptr);
-    writer->writeFromAudioSampleBuffer(noise, 0, noise.getNumSamples());
 }
 
 class VoskUiTest : public testing::Test
@@ -419,7 +406,7 @@ TEST_F(VoskUiTest, AnOffAspectSizeDrawsTheLayoutUnstretchedOnThePanel)
 TEST_F(VoskUiTest, SourceLabelsShowTheFileNameAndDimAMissingFile)
 {
     const auto kick = folder.getChildFile("samples/Deep Kick.v2.wav");
-    write_wav(kick);
+    test::write_noise_wav(kick);
     auto editor = open();
     ASSERT_TRUE(wave(1).load_file(kick.getFullPathName()));
     auto* label = editor->get_kit().get_as<TextLabel>("wave_1_src");
@@ -451,7 +438,7 @@ TEST_F(VoskUiTest, SourcesStoredByOtherSystemsShowTheirPlainName)
 TEST_F(VoskUiTest, CopyReloadsTheSourcePartsFileAndAMissingFileChangesNothing)
 {
     const auto kick = folder.getChildFile("Punch.wav");
-    write_wav(kick);
+    test::write_noise_wav(kick);
     ASSERT_TRUE(wave(1).load_file(kick.getFullPathName()));
     auto editor = open();
     const auto before = wave(3).get_file_path();
@@ -498,7 +485,7 @@ TEST_F(VoskUiTest, ADroppedSampleLoadsInOneUndoStepAndOtherDropsChangeNothing)
     EXPECT_FALSE(VoskUi::is_wave_drag({}));
     EXPECT_FALSE(VoskUi::is_wave_drag({ "relative/kick.wav" }));
     const auto kick = folder.getChildFile("Drop.wav");
-    write_wav(kick);
+    test::write_noise_wav(kick);
     const auto text = folder.getChildFile("readme.txt");
     text.replaceWithText("not audio");
     auto editor = open();
@@ -556,5 +543,5 @@ TEST_F(VoskUiTest, TheTickShowsTempoSaveStatePitchAndTheTooltipSetting)
     EXPECT_TRUE(tooltips_on->getToggleState());
     EXPECT_EQ(notified, 0);
 }
-} // namespace
+} // namespace vosk_ui_tests_cpp
 } // namespace vlmr

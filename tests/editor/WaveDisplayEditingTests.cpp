@@ -3,6 +3,8 @@
 #include "engine/WaveState.h"
 #include "modulation/VoskCurve.h"
 #include "state/VlmrUndoManager.h"
+#include "support/MessagePump.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,7 +13,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_display_editing_tests_cpp
 {
 // Synthetic mouse events on the display, positions in its own pixels.
 struct Mouse
@@ -60,7 +62,9 @@ struct Mouse
 class WaveDisplayEditing : public test::WaveDisplayRig
 {
 protected:
-    WaveDisplayEditing() { test::pump_messages(settle_ms); }
+    // Whatever the instance writes into the undo history while its start-up patch settles is
+    // no edit of the display's.
+    WaveDisplayEditing() { test::pump_messages(test::start_up_settle_ms); }
 
     juce::String last_step() { return undo()->getUndoDescription(); }
 
@@ -76,9 +80,6 @@ protected:
         return curve;
     }
 
-    // Whatever the instance writes into the undo history while its start-up patch settles is
-    // no edit of the display's.
-    static constexpr int settle_ms = 600;
     Mouse mouse { *display };
 };
 
@@ -314,19 +315,10 @@ TEST_F(WaveDisplayEditing, TooltipsFollowTheZones)
     surface.set_tempo_bpm(120.0);
 }
 
-// A short sine written as a WAV file by the test itself.
-juce::File write_wav(const juce::String& name)
+// A short sample in the test's home.
+juce::File write_sample_in_home(const juce::String& name)
 {
-    const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(new juce::FileOutputStream(file), 48000.0, 1, 16, {}, 0));
-    juce::AudioBuffer<float> sine(1, 4800);
-    for (int i = 0; i < sine.getNumSamples(); ++i)
-        sine.setSample(0, i, std::sin(static_cast<float>(i) * 0.05f));
-    writer->writeFromAudioSampleBuffer(sine, 0, sine.getNumSamples());
-    return file;
+    return test::write_short_sine_wav(juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name));
 }
 
 TEST_F(WaveDisplayEditing, AWavDroppedOnEachThirdLoadsIntoThatPart)
@@ -339,7 +331,7 @@ TEST_F(WaveDisplayEditing, AWavDroppedOnEachThirdLoadsIntoThatPart)
     });
     for (int part = 0; part < 3; ++part)
     {
-        const auto file = write_wav("dropped_" + juce::String(part) + ".wav");
+        const auto file = write_sample_in_home("dropped_" + juce::String(part) + ".wav");
         const juce::StringArray files { file.getFullPathName() };
         ASSERT_TRUE(display->isInterestedInFileDrag(files));
         display->fileDragEnter(files, 10, 100);
@@ -351,7 +343,7 @@ TEST_F(WaveDisplayEditing, AWavDroppedOnEachThirdLoadsIntoThatPart)
     }
     // Without an active drag a drop is not taken.
     zone_seen = -1;
-    display->filesDropped({ write_wav("late.wav").getFullPathName() }, 10, 100);
+    display->filesDropped({ write_sample_in_home("late.wav").getFullPathName() }, 10, 100);
     EXPECT_EQ(zone_seen, -1);
 }
 
@@ -383,10 +375,10 @@ TEST_F(WaveDisplayEditing, FoldersPacksFifosAndMissingFilesAreRefusedUnopened)
     // Any other file is taken; loading it finds out that it is no audio and changes nothing.
     EXPECT_TRUE(display->isInterestedInFileDrag({ text.getFullPathName() }));
     EXPECT_FALSE(load_dropped_sample(surface, { text.getFullPathName() }, 1));
-    EXPECT_FALSE(load_dropped_sample(surface, { write_wav("part.wav").getFullPathName() }, 3));
+    EXPECT_FALSE(load_dropped_sample(surface, { write_sample_in_home("part.wav").getFullPathName() }, 3));
     EXPECT_EQ(surface.wave_part(1)->get_file_path(), before);
     fifo.deleteFile();
 }
 
-} // namespace
+} // namespace wave_display_editing_tests_cpp
 } // namespace vlmr

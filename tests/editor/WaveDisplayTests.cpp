@@ -17,7 +17,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_display_tests_cpp
 {
 struct RulerCase
 {
@@ -386,5 +386,5 @@ TEST_F(WaveDisplayDrawing, FollowsEveryNewRenderWithItsOwnRate)
     EXPECT_GT(misplaced_wave_columns(shown, *first), 5);
 }
 
-} // namespace
+} // namespace wave_display_tests_cpp
 } // namespace vlmr

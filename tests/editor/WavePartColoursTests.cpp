@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_part_colours_tests_cpp
 {
 std::map<juce::String, juce::String> colours_of(int part, bool audible, bool any_solo, bool source_exists)
 {
@@ -51,5 +51,5 @@ TEST(WavePartColours, CopyButtonsPointAwayFromTheirPart)
     EXPECT_EQ(copy_buttons_from(2), juce::StringArray("wave2_wave1", "wave2_wave3"));
     EXPECT_EQ(copy_buttons_from(3), juce::StringArray("wave3_wave2"));
 }
-} // namespace
+} // namespace wave_part_colours_tests_cpp
 } // namespace vlmr

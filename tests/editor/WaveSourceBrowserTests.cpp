@@ -14,7 +14,7 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_source_browser_tests_cpp
 {
 // Answers every chooser request with a fixed file, later, as a real chooser does.
 class FixedChooser : public FileChooserSeam
@@ -199,5 +199,5 @@ TEST_F(WaveSourceBrowserTest, AutoZoomShowsTheKickUpToItsLastAudibleSampleAndOne
     EXPECT_EQ(undo().getCurrentTransactionName(), "Auto Zoom");
 }
 
-} // namespace
+} // namespace wave_source_browser_tests_cpp
 } // namespace vlmr

@@ -1,7 +1,9 @@
 #include "InstanceRig.h"
 #include "engine/HostStateTree.h"
 #include "engine/VoskVoice.h"
+#include "support/QuickRate.h"
 #include "support/Sanitizers.h"
+#include "support/StereoBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace bounce_tests_cpp
 {
 
 constexpr int note_length = 2048;
@@ -50,14 +52,10 @@ juce::AudioBuffer<float> play_note(InstanceRig& rig)
     return rig.play(note_length, InstanceRig::note(0));
 }
 
-bool same_samples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int a_start = 0,
-                  int b_start = 0, int n = note_length)
+// Whether two notes' first note_length samples are the same to the bit.
+bool same_note(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < n; ++i)
-            if (a.getSample(channel, a_start + i) != b.getSample(channel, b_start + i))
-                return false;
-    return true;
+    return same_samples(a, 0, b, 0, note_length);
 }
 
 // What a note plays after the step once the message thread has rendered it, as in real time.
@@ -89,8 +87,8 @@ TEST(Bounce, ANoteRightAfterAStepPlaysTheKickTheMessageThreadWouldRender)
         automate(rig, steps[i]);
         const int renders_before = synth.get_render_id();
         const auto out = play_note(rig);
-        EXPECT_TRUE(same_samples(out, references[i])) << i;
-        EXPECT_FALSE(same_samples(out, previous)) << i << ": the step changes the kick";
+        EXPECT_TRUE(same_note(out, references[i])) << i;
+        EXPECT_FALSE(same_note(out, previous)) << i << ": the step changes the kick";
         EXPECT_EQ(synth.get_render_id(), renders_before + 1) << i;
         synth.update_kick();
         EXPECT_EQ(synth.get_render_id(), renders_before + 1) << i << ": the published kick has these inputs";
@@ -108,20 +106,20 @@ TEST(Bounce, AHostThatSwitchesModeMidSongGetsEachModesBehaviour)
     const auto first = play_note(rig);
 
     automate(rig, steps[0]);
-    EXPECT_TRUE(same_samples(play_note(rig), first)) << "real time: the tick has not come yet";
+    EXPECT_TRUE(same_note(play_note(rig), first)) << "real time: the tick has not come yet";
 
     rig.processor->setNonRealtime(true);
     const auto bounced = play_note(rig);
-    EXPECT_FALSE(same_samples(bounced, first));
+    EXPECT_FALSE(same_note(bounced, first));
     const auto published = synth.get_latest_kick();
 
     rig.processor->setNonRealtime(false);
-    EXPECT_TRUE(same_samples(play_note(rig), bounced)) << "real time adopts what the bounce published";
+    EXPECT_TRUE(same_note(play_note(rig), bounced)) << "real time adopts what the bounce published";
     automate(rig, steps[1]);
-    EXPECT_TRUE(same_samples(play_note(rig), bounced));
+    EXPECT_TRUE(same_note(play_note(rig), bounced));
     EXPECT_EQ(synth.get_latest_kick(), published) << "a real-time block renders nothing";
     synth.update_kick();
-    EXPECT_FALSE(same_samples(play_note(rig), bounced));
+    EXPECT_FALSE(same_note(play_note(rig), bounced));
 }
 
 // The host bounces on its own thread while the message thread's timer renders the changes the
@@ -175,12 +173,12 @@ TEST(Bounce, ABounceOnAHostThreadIsExactWhileTheMessageThreadRendersToo)
         // The choke of the note before fades out within 50 samples.
         for (int i = 0; i < notes; ++i)
             EXPECT_TRUE(
-                same_samples(bounce, references[static_cast<size_t>(i)], i * note_length + 50, 50, note_length - 50))
+                same_samples(bounce, i * note_length + 50, references[static_cast<size_t>(i)], 50, note_length - 50))
                 << "round " << round << ", note " << i;
         bounces.push_back(bounce);
     }
     for (int round = 1; round < rounds; ++round)
-        EXPECT_TRUE(same_samples(bounces[0], bounces[static_cast<size_t>(round)], 0, 0, notes * note_length)) << round;
+        EXPECT_TRUE(same_samples(bounces[0], 0, bounces[static_cast<size_t>(round)], 0, notes * note_length)) << round;
 }
 
 // Bounces automated notes on a host thread, each note after a step of BODY's pitch, while the
@@ -210,8 +208,6 @@ long count_alive(const std::vector<std::weak_ptr<const RenderedKick>>& kicks)
     return std::count_if(kicks.begin(), kicks.end(), [](const auto& kick) { return ! kick.expired(); });
 }
 
-// The lowest plausible rate keeps each render short.
-constexpr double bounce_rate = 8000.0;
 const int automated_notes = under_sanitizer ? 40 : 300;
 
 // A host that exports on its own thread may keep its message thread waiting until the export ends,
@@ -219,7 +215,7 @@ const int automated_notes = under_sanitizer ? 40 : 300;
 // earlier notes itself, or every automated note would keep its kick to the end.
 TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
 {
-    InstanceRig rig(bounce_rate);
+    InstanceRig rig(quick_rate);
     rig.processor->setNonRealtime(true);
     const int renders_before = synth_of(rig).get_render_id();
     const auto kicks = bounce_automated_notes(rig, automated_notes, nullptr);
@@ -234,7 +230,7 @@ TEST(Bounce, ABounceWhileTheMessageThreadWaitsKeepsOnlyTheKicksItStillPlays)
 // the editor does: the processing thread frees only what nobody else holds any more.
 TEST(Bounce, ABounceFreesItsKicksBesideAnEditorThatHoldsThemAndThePoolsSweep)
 {
-    InstanceRig rig(bounce_rate);
+    InstanceRig rig(quick_rate);
     rig.processor->setNonRealtime(true);
     const ReleasePool::Handle pool;
     std::shared_ptr<const RenderedKick> shown;
@@ -254,5 +250,5 @@ TEST(Bounce, ABounceFreesItsKicksBesideAnEditorThatHoldsThemAndThePoolsSweep)
     EXPECT_FALSE(kicks.back().expired());
 }
 
-} // namespace
+} // namespace bounce_tests_cpp
 } // namespace vlmr::test

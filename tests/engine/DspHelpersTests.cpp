@@ -1,15 +1,17 @@
 #include "engine/FastTanh.h"
 #include "engine/LadderFilter.h"
 #include "engine/PitchEstimator.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <vector>
 
 namespace vlmr
 {
-namespace
+namespace dsp_helpers_tests_cpp
 {
 
 TEST(FastTanh, FollowsTheRationalFormAndPinsBeyondTheKnee)
@@ -135,17 +137,11 @@ TEST(LinkwitzRileyCrossover, BandsSumToTheAllPassOfTheInput)
     EXPECT_GT(low_energy_30, 100.0 * high_energy_30); // 30 Hz stays in the low band
 }
 
-juce::Array<float> sine(double hz, float amplitude, double rate, double seconds)
-{
-    juce::Array<float> out;
-    for (int i = 0; i < static_cast<int>(seconds * rate); ++i)
-        out.add(amplitude * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / rate)));
-    return out;
-}
-
 TEST(PitchEstimator, FindsFiftyHertzAsGAndTruncatesTheHzText)
 {
-    const auto estimate = estimate_pitch(sine(50.0, 0.5f, 44100.0, 1.0), 44100.0, 0.5, 0.1);
+    const auto samples = test::sine(50.0, 44100.0, 0.5f, 44100);
+    const auto estimate =
+        estimate_pitch(juce::Array<float>(samples.data(), static_cast<int>(samples.size())), 44100.0, 0.5, 0.1);
     ASSERT_TRUE(estimate.valid);
     EXPECT_LT(estimate.hz, 50.0);
     EXPECT_GT(estimate.hz, 49.5);
@@ -160,21 +156,20 @@ TEST(PitchEstimator, StaysInvalidWithoutEnoughCrossingsOrOutsideTheRange)
     struct Case
     {
         const char* what;
-        juce::Array<float> samples;
+        std::vector<float> samples;
         double start, length;
     };
-    juce::Array<float> dc;
-    dc.insertMultiple(0, 0.4f, 44100);
     const Case cases[] = {
-        { "silence", juce::Array<float>(), 0.5, 0.1 },
-        { "dc", dc, 0.5, 0.1 },
-        { "three pairs only", sine(50.0, 0.5f, 44100.0, 1.0), 0.5, 0.025 },
-        { "above 5 kHz", sine(6000.0, 0.5f, 44100.0, 1.0), 0.5, 0.1 },
-        { "below 20 Hz", sine(15.0, 0.5f, 44100.0, 3.0), 0.5, 2.0 },
+        { "silence", {}, 0.5, 0.1 },
+        { "dc", std::vector<float>(44100, 0.4f), 0.5, 0.1 },
+        { "three pairs only", test::sine(50.0, 44100.0, 0.5f, 44100), 0.5, 0.025 },
+        { "above 5 kHz", test::sine(6000.0, 44100.0, 0.5f, 44100), 0.5, 0.1 },
+        { "below 20 Hz", test::sine(15.0, 44100.0, 0.5f, 3 * 44100), 0.5, 2.0 },
     };
     for (const auto& c : cases)
     {
-        const auto estimate = estimate_pitch(c.samples, 44100.0, c.start, c.length);
+        const auto estimate = estimate_pitch(juce::Array<float>(c.samples.data(), static_cast<int>(c.samples.size())),
+                                             44100.0, c.start, c.length);
         EXPECT_FALSE(estimate.valid) << c.what;
         EXPECT_EQ(estimate.hz, 0.0) << c.what;
         EXPECT_EQ(estimate.note_name(), "?") << c.what;
@@ -182,5 +177,5 @@ TEST(PitchEstimator, StaysInvalidWithoutEnoughCrossingsOrOutsideTheRange)
     }
 }
 
-} // namespace
+} // namespace dsp_helpers_tests_cpp
 } // namespace vlmr

@@ -7,7 +7,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace engine_surface_tests_cpp
 {
 
 // A kick's samples are only meaningful at the rate they were rendered at: the record must
@@ -66,5 +66,5 @@ TEST(EngineSurface, TempoAndAutoPlayReachTheAudioSide)
     EXPECT_EQ(surface.peak_meter().get_level01(), 0.0f);
 }
 
-} // namespace
+} // namespace engine_surface_tests_cpp
 } // namespace vlmr::test

@@ -15,7 +15,7 @@
 
 namespace vlmr
 {
-namespace
+namespace factory_content_tests_cpp
 {
 
 // A fresh all-users data folder holding what this build's generator made, as the set-up
@@ -103,5 +103,5 @@ TEST_F(InstalledFactoryContent, EveryFactoryPatchLoadsPlaysAndFindsItsInstalledS
     }
 }
 
-} // namespace
+} // namespace factory_content_tests_cpp
 } // namespace vlmr

@@ -5,8 +5,10 @@
 #include "state/PluginParam.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
+#include "support/MessagePump.h"
 #include "support/Sanitizers.h"
 #include "support/SessionModifiedCounter.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,11 +17,11 @@
 
 namespace vlmr::test
 {
-namespace
+namespace host_change_notice_tests_cpp
 {
 
 // Longer than the settling of a load, after which late reactions would show.
-constexpr int settle_ms = 700;
+constexpr int settle_ms = start_up_settle_ms + 100;
 
 class HostChangeNoticeTest : public testing::Test
 {
@@ -61,16 +63,8 @@ protected:
 
 juce::File write_kick_wav()
 {
-    const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("notice_kick.wav");
-    file.deleteFile();
-    juce::AudioBuffer<float> samples(1, 4800);
-    for (int i = 0; i < samples.getNumSamples(); ++i)
-        samples.setSample(0, i, std::sin(0.05f * static_cast<float>(i)));
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        juce::WavAudioFormat().createWriterFor(file.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
-    if (writer != nullptr)
-        writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
-    return file;
+    return write_short_sine_wav(
+        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("notice_kick.wav"));
 }
 
 TEST_F(HostChangeNoticeTest, EachUserActionThatTheHostCannotSeeMarksTheSessionOnce)
@@ -149,5 +143,5 @@ TEST_F(HostChangeNoticeTest, TheHostsOwnChangesAndRestoreDoNotMarkTheSession)
     EXPECT_TRUE(model().get_mute_param(1)->is_on());
 }
 
-} // namespace
+} // namespace host_change_notice_tests_cpp
 } // namespace vlmr::test

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace kick_renderer_tests_cpp
 {
 
 constexpr double pi = juce::MathConstants<double>::pi;
@@ -469,5 +469,5 @@ TEST(KickRenderer, GoldenRendersStayTheSame)
         }
 }
 
-} // namespace
+} // namespace kick_renderer_tests_cpp
 } // namespace vlmr

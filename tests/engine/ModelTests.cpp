@@ -13,6 +13,8 @@
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
+#include "support/MessagePump.h"
+#include "support/StereoBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace model_tests_cpp
 {
 
 juce::StringArray child_types(const juce::ValueTree& tree)
@@ -33,11 +35,6 @@ juce::StringArray child_types(const juce::ValueTree& tree)
     for (const auto& child : tree)
         types.add(child.getType().toString());
     return types;
-}
-
-float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
-{
-    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
 }
 
 void set_param(VoskModel& model, const juce::String& id, float value01)
@@ -240,26 +237,14 @@ TEST(VoskModel, ASecondNoteChokesTheFirstWithinFiftySamples)
     EXPECT_NE(rig.model().get_synth()->voice_list[1]->state.load(), Voice::idle);
 }
 
-// Runs `call` on a thread of its own, as a host does, while this (the message) thread runs its
-// loop; returns once the call has returned.
-template <typename Call>
-void on_host_thread(Call&& call)
-{
-    std::atomic<bool> done { false };
-    std::thread host([&] {
-        call();
-        done = true;
-    });
-    EXPECT_TRUE(pump_until([&] { return done.load(); }, 20000));
-    host.join();
-}
-
 void set_on_host_thread(VoskModel& model, const std::vector<std::pair<const char*, float>>& values)
 {
-    on_host_thread([&] {
-        for (const auto& [id, value01] : values)
-            model.host_state->getParameter(id)->setValueNotifyingHost(value01);
-    });
+    EXPECT_TRUE(run_on_host_thread(
+        [&] {
+            for (const auto& [id, value01] : values)
+                model.host_state->getParameter(id)->setValueNotifyingHost(value01);
+        },
+        20000));
 }
 
 // Mute and solo are not automatable, so a host thread's change of them emits nothing: the kick
@@ -345,7 +330,8 @@ TEST(VoskModel, AStateLoadedOnAHostThreadIsWhatTheNextNotePlays)
     rig.processor->getStateInformation(with_adsr);
     const auto without_adsr = without_main_adsr(with_adsr);
     const auto load = [&](const juce::MemoryBlock& blob) {
-        on_host_thread([&] { rig.processor->setStateInformation(blob.getData(), static_cast<int>(blob.getSize())); });
+        EXPECT_TRUE(run_on_host_thread(
+            [&] { rig.processor->setStateInformation(blob.getData(), static_cast<int>(blob.getSize())); }, 20000));
     };
 
     for (int round = 0; round < 5; ++round)
@@ -371,5 +357,5 @@ TEST(VoskModel, AStateLoadedOnAHostThreadIsWhatTheNextNotePlays)
     }
 }
 
-} // namespace
+} // namespace model_tests_cpp
 } // namespace vlmr::test

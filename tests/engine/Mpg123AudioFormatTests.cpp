@@ -11,7 +11,7 @@
 
 namespace vlmr
 {
-namespace
+namespace mpg123_audio_format_tests_cpp
 {
 
 // 2205 frames (0.05 s) at 44100 Hz made with "lame -b 64 -m f --resample 44.1": forced
@@ -262,5 +262,5 @@ TEST(Mpg123AudioFormat, SampleFilesReadMp3ThroughIt)
     EXPECT_EQ(sample.length, joint_stereo_frames);
 }
 
-} // namespace
+} // namespace mpg123_audio_format_tests_cpp
 } // namespace vlmr

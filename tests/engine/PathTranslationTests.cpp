@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace path_translation_tests_cpp
 {
 
 juce::String maker_folder()
@@ -63,5 +63,5 @@ TEST(PathTranslation, NamePartDropsFoldersOfEitherPlatformAndTheExtension)
         EXPECT_EQ(source_name_of(path), juce::String(name)) << path;
 }
 
-} // namespace
+} // namespace path_translation_tests_cpp
 } // namespace vlmr

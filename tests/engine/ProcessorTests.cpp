@@ -17,7 +17,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace processor_tests_cpp
 {
 
 // A model that records what the audio road hands it and renders a recognisable ramp.
@@ -419,5 +419,5 @@ TEST(VoskProcessor, TheAudioRoadAllocatesNothing)
     EXPECT_EQ(counter.get_count(), 0u);
 }
 
-} // namespace
+} // namespace processor_tests_cpp
 } // namespace vlmr::test

@@ -12,7 +12,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace real_time_safety_tests_cpp
 {
 
 TEST(LockProbe, CountsWaitsForAMutexAnotherThreadHoldsButNotFreeOnes)
@@ -81,5 +81,5 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
     meter.expect_real_time_safe();
 }
 
-} // namespace
+} // namespace real_time_safety_tests_cpp
 } // namespace vlmr::test

@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace sample_playback_tests_cpp
 {
 
 TEST(SamplePlayback, ReadsStoredFloatsAndAppendsFourZeros)
@@ -76,5 +76,5 @@ TEST(SamplePlayback, CubicReadRunsOneSampleAheadAndIsSilentOutside)
     EXPECT_FLOAT_EQ(interpolate_cubic(s, 0.5, 6), 0.5625f);
 }
 
-} // namespace
+} // namespace sample_playback_tests_cpp
 } // namespace vlmr

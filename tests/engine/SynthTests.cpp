@@ -9,7 +9,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace synth_tests_cpp
 {
 
 using Event = KickSynthRig::Event;
@@ -364,5 +364,5 @@ TEST_F(SynthTest, RenderingNotesChokesAndRampsAllocatesNothingOnTheRenderingThre
     EXPECT_EQ(rig.voice(0).get_kick()->samples->size(), 4000);
 }
 
-} // namespace
+} // namespace synth_tests_cpp
 } // namespace vlmr::test

@@ -8,6 +8,8 @@
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
+#include "support/MessagePump.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -20,7 +22,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace undo_grouping_tests_cpp
 {
 
 // An editor's edit of one parameter: a step named after it, a host gesture and a value.
@@ -54,8 +56,6 @@ const Edit edits[] = { { "wave_1_gain", 0.55f },
                        { "wave_1_mute", 1.0f },
                        { "crv_pitch", 0.25f } };
 
-constexpr int load_settle_ms = 600;
-
 // The host parameter tree is copied into the state on a 100 ms timer; whether that copy runs
 // between two edits or not at all must not change what the history holds.
 class UndoGrouping : public testing::TestWithParam<int>
@@ -67,7 +67,7 @@ TEST_P(UndoGrouping, EveryGestureIsOneNamedStepThatMarksTheStateUnsaved)
     auto& model = rig.model();
     auto& undo = *model.undo_manager;
     // What happens right after the start-up patch loaded is the load's own settling, not an edit.
-    pump_messages(load_settle_ms);
+    pump_messages(start_up_settle_ms);
     ASSERT_FALSE(model.the_state->is_dirty());
 
     juce::StringArray expected_names;
@@ -159,7 +159,7 @@ class UndoTableRig
 public:
     UndoTableRig()
     {
-        pump_messages(load_settle_ms);
+        pump_messages(start_up_settle_ms);
         edit(model, "crv_reso", 0.35f);
     }
     ~UndoTableRig()
@@ -198,26 +198,11 @@ public:
 
     void restore_on_host_thread()
     {
-        std::atomic<bool> done { false };
-        std::thread host([&] {
-            rig.processor->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
-            done = true;
-        });
-        EXPECT_TRUE(pump_until([&] { return done.load(); }));
-        host.join();
+        EXPECT_TRUE(run_on_host_thread(
+            [&] { rig.processor->setStateInformation(blob.getData(), static_cast<int>(blob.getSize())); }));
     }
 
-    juce::File write_sample()
-    {
-        juce::AudioBuffer<float> samples(1, 4800);
-        for (int i = 0; i < samples.getNumSamples(); ++i)
-            samples.setSample(0, i, std::sin(0.05f * static_cast<float>(i)));
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            juce::WavAudioFormat().createWriterFor(sample.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
-        if (writer != nullptr)
-            writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
-        return sample;
-    }
+    juce::File write_sample() { return write_short_sine_wav(sample); }
 
     // A step that the editor leaves open, as its layer reset and its auto-zoom do.
     void open_step(const juce::String& name, std::initializer_list<Edit> values)
@@ -395,7 +380,7 @@ TEST_P(UndoTable, UndoAndRedoTakeTheWholeSoundBackAndForth)
         expect_sound(t.model, before, "undone again");
         if (action.loads)
         {
-            pump_messages(load_settle_ms);
+            pump_messages(start_up_settle_ms);
             EXPECT_TRUE(t.undo.canRedo()) << "the load's settling dropped the redo";
         }
     }
@@ -423,7 +408,7 @@ TEST(UndoGrouping, TheCopyIntoTheTreeNeverUndoesAHostThreadChange)
 {
     InstanceRig rig(0.0);
     auto& model = rig.model();
-    pump_messages(load_settle_ms);
+    pump_messages(start_up_settle_ms);
     auto* mute = model.host_state->getParameter("wave_1_mute");
     MessageThreadWrites writes;
     mute->addListener(&writes);
@@ -447,5 +432,5 @@ TEST(UndoGrouping, TheCopyIntoTheTreeNeverUndoesAHostThreadChange)
     EXPECT_TRUE(model.the_state->is_dirty());
 }
 
-} // namespace
+} // namespace undo_grouping_tests_cpp
 } // namespace vlmr::test

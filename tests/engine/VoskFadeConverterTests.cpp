@@ -6,7 +6,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace vosk_fade_converter_tests_cpp
 {
 
 struct FadeRig
@@ -91,5 +91,5 @@ TEST(VoskFadeConverter, AMoveIsOneUndoableStep)
     EXPECT_NEAR(f.fade_2->get_value(), 0.3f, tolerance);
 }
 
-} // namespace
+} // namespace vosk_fade_converter_tests_cpp
 } // namespace vlmr::test

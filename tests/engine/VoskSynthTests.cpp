@@ -1,6 +1,7 @@
 #include "KickSynthRig.h"
 #include "engine/VoskFadeConverter.h"
 #include "support/MessagePump.h"
+#include "support/QuickRate.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,8 @@ struct SharedSlotTestAccess
 
 namespace vlmr::test
 {
-namespace
+namespace vosk_synth_tests_cpp
 {
-
-// The lowest plausible render rate keeps each render short.
-constexpr double quick_rate = 8000.0;
 
 class VoskSynthTest : public testing::Test
 {
@@ -304,5 +302,5 @@ TEST_F(VoskSynthTest, PublishedKicksOutliveTheirLastVoiceInThePool)
     EXPECT_TRUE(first.expired());
 }
 
-} // namespace
+} // namespace vosk_synth_tests_cpp
 } // namespace vlmr::test

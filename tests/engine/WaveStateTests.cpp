@@ -8,6 +8,7 @@
 #include "foundation/ValueHelpers.h"
 #include "state/VlmrUndoManager.h"
 #include "support/HostileInputs.h"
+#include "support/TestSignals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -20,22 +21,14 @@
 
 namespace vlmr
 {
-namespace
+namespace wave_state_tests_cpp
 {
 using test::count_in_log;
 
+using test::sine;
 using test::sine_mp3;
 
 using Channels = std::vector<std::vector<float>>;
-
-std::vector<float> sine(int count, float peak, double cycles_per_sample = 0.01)
-{
-    std::vector<float> samples(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        samples[static_cast<size_t>(i)] =
-            peak * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * cycles_per_sample * i));
-    return samples;
-}
 
 float peak_of(const juce::Array<float>& samples)
 {
@@ -142,7 +135,7 @@ TEST_F(WaveStateTest, StartsWithTheEmptySourcePublishedAtOnce)
 
 TEST_F(WaveStateTest, LoadsEveryBasicFormatAsItsNormalisedFirstChannel)
 {
-    const auto samples = sine(200, 0.5f);
+    const auto samples = sine(480.0, 48000.0, 0.5f, 200);
     struct Case
     {
         const char* name;
@@ -154,7 +147,9 @@ TEST_F(WaveStateTest, LoadsEveryBasicFormatAsItsNormalisedFirstChannel)
         { "wav float", [&] { return write_wav("b.wav", { samples }, 48000.0, 32); }, true },
         { "aiff", [&] { return write("c.aiff", juce::AiffAudioFormat(), { samples }, 48000.0, 24); }, true },
         { "flac", [&] { return write("d.flac", juce::FlacAudioFormat(), { samples }, 48000.0, 24); }, true },
-        { "ogg", [&] { return write("e.ogg", juce::OggVorbisAudioFormat(), { sine(2000, 0.5f) }, 48000.0); }, false },
+        { "ogg",
+          [&] { return write("e.ogg", juce::OggVorbisAudioFormat(), { sine(480.0, 48000.0, 0.5f, 2000) }, 48000.0); },
+          false },
     };
     for (const auto& c : cases)
     {
@@ -217,7 +212,7 @@ TEST_F(WaveStateTest, PadsShortSamplesButNeverPastTenSecondsAndCapsWhatNoKickCan
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.frames);
-        const auto file = write_wav("len.wav", { sine(c.frames, 0.5f) }, c.rate);
+        const auto file = write_wav("len.wav", { sine(480.0, 48000.0, 0.5f, c.frames) }, c.rate);
         ASSERT_TRUE(part.load_file(file.getFullPathName()));
         EXPECT_EQ(stored().size(), c.expected);
         EXPECT_EQ(part.get_playback()->get_length(), c.expected);
@@ -255,7 +250,7 @@ TEST_F(WaveStateTest, NonFiniteSamplesInAFloatFileBecomeSilence)
 
 TEST_F(WaveStateTest, UnreadableFilesLeaveThePartAsItWas)
 {
-    ASSERT_TRUE(part.load_file(write_wav("good.wav", { sine(500, 0.5f) }, 44100.0).getFullPathName()));
+    ASSERT_TRUE(part.load_file(write_wav("good.wav", { sine(480.0, 48000.0, 0.5f, 500) }, 44100.0).getFullPathName()));
     undo.clearUndoHistory();
     const auto child = source();
     const auto playback = part.get_playback();
@@ -314,8 +309,8 @@ TEST_F(WaveStateTest, AnUncompressedFileReadsNoMoreFramesThanItsBytesHold)
 
 TEST_F(WaveStateTest, SourceChangesUndoAndRedoWithTheirPlayback)
 {
-    const auto a = write_wav("a.wav", { sine(1200, 0.5f) }, 44100.0);
-    const auto b = write_wav("b.wav", { sine(3000, 0.5f) }, 48000.0);
+    const auto a = write_wav("a.wav", { sine(480.0, 48000.0, 0.5f, 1200) }, 44100.0);
+    const auto b = write_wav("b.wav", { sine(480.0, 48000.0, 0.5f, 3000) }, 48000.0);
     ASSERT_TRUE(part.load_file(a.getFullPathName()));
     ASSERT_TRUE(part.load_file(b.getFullPathName()));
     EXPECT_EQ(undo.getUndoDescription(), "change wave source");
@@ -472,5 +467,5 @@ TEST_F(WaveStateTest, ShowsStoredPathsThroughThePathTranslation)
     pack_sample.getParentDirectory().deleteRecursively();
 }
 
-} // namespace
+} // namespace wave_state_tests_cpp
 } // namespace vlmr

@@ -16,7 +16,7 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
-namespace
+namespace vlmr::allocation_counter_cpp
 {
 // Plain thread-locals of the executable: reading them never allocates, not even inside malloc.
 thread_local bool counting = false;
@@ -34,13 +34,13 @@ void count_free(const volatile void* memory) noexcept
     if (counting && memory != nullptr)
         ++frees;
 }
-} // namespace
+} // namespace vlmr::allocation_counter_cpp
 
 #if BRIMVALE_SANITIZER_ALLOCATOR
 
 // A sanitizer owns operator new and malloc and will not share them, but it calls a hook for
 // every allocation and every free.
-namespace
+namespace vlmr::allocation_counter_cpp
 {
 void on_allocation(const volatile void*, size_t) noexcept
 {
@@ -53,7 +53,7 @@ void on_free(const volatile void* memory) noexcept
 }
 
 [[maybe_unused]] const int hooks_installed = __sanitizer_install_malloc_and_free_hooks(on_allocation, on_free);
-} // namespace
+} // namespace vlmr::allocation_counter_cpp
 
 #else
 
@@ -70,38 +70,38 @@ extern "C"
 
     void* malloc(size_t size) noexcept
     {
-        count_allocation();
+        vlmr::allocation_counter_cpp::count_allocation();
         return __libc_malloc(size);
     }
 
     void* calloc(size_t count, size_t size) noexcept
     {
-        count_allocation();
+        vlmr::allocation_counter_cpp::count_allocation();
         return __libc_calloc(count, size);
     }
 
     void* realloc(void* memory, size_t size) noexcept
     {
-        count_allocation();
-        count_free(memory);
+        vlmr::allocation_counter_cpp::count_allocation();
+        vlmr::allocation_counter_cpp::count_free(memory);
         return __libc_realloc(memory, size);
     }
 
     void free(void* memory) noexcept
     {
-        count_free(memory);
+        vlmr::allocation_counter_cpp::count_free(memory);
         __libc_free(memory);
     }
 
     void* memalign(size_t alignment, size_t size) noexcept
     {
-        count_allocation();
+        vlmr::allocation_counter_cpp::count_allocation();
         return __libc_memalign(alignment, size);
     }
 
     void* aligned_alloc(size_t alignment, size_t size) noexcept
     {
-        count_allocation();
+        vlmr::allocation_counter_cpp::count_allocation();
         return __libc_memalign(alignment, size);
     }
 
@@ -109,7 +109,7 @@ extern "C"
     {
         if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof(void*) != 0)
             return EINVAL;
-        count_allocation();
+        vlmr::allocation_counter_cpp::count_allocation();
         *result = __libc_memalign(alignment, size);
         return *result != nullptr ? 0 : ENOMEM;
     }
@@ -122,24 +122,24 @@ namespace vlmr::test
 
 ScopedAllocationCounter::ScopedAllocationCounter()
 {
-    allocations = 0;
-    frees = 0;
-    counting = true;
+    allocation_counter_cpp::allocations = 0;
+    allocation_counter_cpp::frees = 0;
+    allocation_counter_cpp::counting = true;
 }
 
 ScopedAllocationCounter::~ScopedAllocationCounter()
 {
-    counting = false;
+    allocation_counter_cpp::counting = false;
 }
 
 size_t ScopedAllocationCounter::get_count() const noexcept
 {
-    return allocations;
+    return allocation_counter_cpp::allocations;
 }
 
 size_t ScopedAllocationCounter::get_free_count() const noexcept
 {
-    return frees;
+    return allocation_counter_cpp::frees;
 }
 
 } // namespace vlmr::test

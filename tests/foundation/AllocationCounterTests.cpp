@@ -9,7 +9,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace allocation_counter_tests_cpp
 {
 
 // The framework's containers live on malloc and realloc, not on operator new; an audio-thread
@@ -45,5 +45,5 @@ TEST(AllocationCounter, CountsOnlyItsOwnThread)
     EXPECT_EQ(counter.get_free_count(), frees + 1);
 }
 
-} // namespace
+} // namespace allocation_counter_tests_cpp
 } // namespace vlmr::test

@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace binary_text_tests_cpp
 {
 
 juce::MemoryBlock random_bytes(int count)
@@ -74,5 +74,5 @@ TEST(BinaryText, RefusesCountsThatAreNoPlainNumberOrThatTheTextCannotFill)
     }
 }
 
-} // namespace
+} // namespace binary_text_tests_cpp
 } // namespace vlmr

@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace data_folders_tests_cpp
 {
 
 // Points the per-user and all-users application-data folders at two fresh,
@@ -188,5 +188,5 @@ TEST(PlatformFolders, LanguageCodeComesFromTheFirstLocaleVariableSet)
     }
 }
 
-} // namespace
+} // namespace data_folders_tests_cpp
 } // namespace vlmr

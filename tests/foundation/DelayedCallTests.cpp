@@ -8,7 +8,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace delayed_call_tests_cpp
 {
 
 TEST(DelayedCall, RunsOnceOnTheMessageThreadAfterItsDelayInTheOrderOfTheirTimes)
@@ -33,5 +33,5 @@ TEST(DelayedCall, RunsOnceOnTheMessageThreadAfterItsDelayInTheOrderOfTheirTimes)
     EXPECT_TRUE(on_message_thread);
 }
 
-} // namespace
+} // namespace delayed_call_tests_cpp
 } // namespace vlmr::test

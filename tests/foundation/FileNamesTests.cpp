@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace file_names_tests_cpp
 {
 
 TEST(RemoveIllegalFilenameChars, CleansCutsTrimsOrFallsBack)
@@ -44,5 +44,5 @@ TEST(RemoveIllegalFilenameChars, DefaultNameIsTrimmed)
     EXPECT_EQ(remove_illegal_filename_chars("//", " Default "), "Default");
 }
 
-} // namespace
+} // namespace file_names_tests_cpp
 } // namespace vlmr

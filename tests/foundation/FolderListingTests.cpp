@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace folder_listing_tests_cpp
 {
 
 juce::StringArray names_of(const juce::Array<juce::File>& files)
@@ -46,5 +46,5 @@ TEST(FolderListing, ListsOnlyDecodableVisibleEntriesOfTheKindAsked)
     std::filesystem::remove_all(folder.getFullPathName().toStdString());
 }
 
-} // namespace
+} // namespace folder_listing_tests_cpp
 } // namespace vlmr

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace lock_with_counter_tests_cpp
 {
 
 TEST(LockWithCounter, GuardedOperationCallingAnotherOnTheSameThreadCountsBothEntries)
@@ -104,5 +104,5 @@ TEST(DeferredCall, EmptyFunctionDoesNothingAndAThrowingOneDoesNotEscape)
     EXPECT_TRUE(ran);
 }
 
-} // namespace
+} // namespace lock_with_counter_tests_cpp
 } // namespace vlmr

@@ -2,6 +2,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SimdSelfTest.h"
 #include "support/LogLines.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,12 @@
 
 namespace vlmr
 {
-namespace
+namespace log_file_tests_cpp
 {
 
 const juce::String hashes = juce::String::repeatedString("#", 52);
 
+using test::index_of_line_containing;
 using test::log_text;
 
 juce::StringArray log_lines()
@@ -21,14 +23,6 @@ juce::StringArray log_lines()
     auto lines = juce::StringArray::fromLines(log_text());
     lines.removeEmptyStrings();
     return lines;
-}
-
-int index_of_line_containing(const juce::StringArray& lines, const juce::String& text, int start = 0)
-{
-    for (int i = start; i < lines.size(); ++i)
-        if (lines[i].contains(text))
-            return i;
-    return -1;
 }
 
 // Every test starts with no log file on disk and, as the tests hold their
@@ -252,5 +246,5 @@ TEST(LogFileLocation, LiesInTheMakerFolderBesideTheDataFolder)
               juce::String(std::getenv("XDG_CONFIG_HOME")));
 }
 
-} // namespace
+} // namespace log_file_tests_cpp
 } // namespace vlmr

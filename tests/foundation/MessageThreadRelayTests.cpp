@@ -14,7 +14,7 @@
 
 namespace vlmr
 {
-namespace
+namespace message_thread_relay_tests_cpp
 {
 
 // The shape every audio-side writer takes: an atomic value, a relay that emits
@@ -184,5 +184,5 @@ TEST(MessageThreadRelay, PostsFromAnotherThreadWhileRelaysComeAndGoAreDeliveredO
     EXPECT_EQ(MessageThreadRelay::get_num_relays(), 0u);
 }
 
-} // namespace
+} // namespace message_thread_relay_tests_cpp
 } // namespace vlmr

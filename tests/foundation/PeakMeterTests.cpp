@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace peak_meter_tests_cpp
 {
 
 TEST(PeakMeter, JumpsToPeaksThenDecaysToZeroBelowTheFloor)
@@ -84,5 +84,5 @@ TEST(PeakMeter, DisplayPositionsOnTheDecibelScale)
     EXPECT_FLOAT_EQ(meter.zero_db_position(), 60.0f / 72.0f);
 }
 
-} // namespace
+} // namespace peak_meter_tests_cpp
 } // namespace vlmr

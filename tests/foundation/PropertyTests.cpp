@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace property_tests_cpp
 {
 
 // Records, in one log, every signal of the handles it watches.
@@ -179,5 +179,5 @@ TEST(SharedProperty, DebugNamesFollowTheName)
     EXPECT_EQ(anonymous._on_change_trigger.get_debug_name(), "");
 }
 
-} // namespace
+} // namespace property_tests_cpp
 } // namespace vlmr

@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace release_pool_tests_cpp
 {
 
 using test::Lifetimes;
@@ -131,5 +131,5 @@ TEST(ReleasePoolLifetime, KeepAliveWithoutAnyHolderReleasesAtOnce)
     EXPECT_EQ(lifetimes.alive(), 0);
 }
 
-} // namespace
+} // namespace release_pool_tests_cpp
 } // namespace vlmr

@@ -19,7 +19,7 @@ struct SharedSlotTestAccess
     }
 };
 
-namespace
+namespace shared_slot_tests_cpp
 {
 
 using test::Lifetimes;
@@ -213,5 +213,5 @@ TEST_F(SharedSlotTest, ReaderInATightLoopWhileTheMessageThreadPublishes)
     EXPECT_EQ(lifetimes.alive(), 1) << "only the current object remains";
 }
 
-} // namespace
+} // namespace shared_slot_tests_cpp
 } // namespace vlmr

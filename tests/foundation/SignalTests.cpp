@@ -12,7 +12,7 @@
 
 namespace vlmr
 {
-namespace
+namespace signal_tests_cpp
 {
 
 // Writes "<name><value>" into a shared log for every call, so order is visible.
@@ -279,5 +279,5 @@ TEST(SafeEmitter, PassesEveryEmitWhileNothingIsLost)
     EXPECT_FALSE(emitter.is_stopped());
 }
 
-} // namespace
+} // namespace signal_tests_cpp
 } // namespace vlmr

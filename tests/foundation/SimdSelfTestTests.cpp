@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace simd_self_test_tests_cpp
 {
 
 using test::count_in_log;
@@ -143,5 +143,5 @@ TEST(SimdLevel, TextsOfTheLogHeader)
     EXPECT_EQ(simd_compatibility_text(), "CPU is compatible with the plugin variant.");
 }
 
-} // namespace
+} // namespace simd_self_test_tests_cpp
 } // namespace vlmr

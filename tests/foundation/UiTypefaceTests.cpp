@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace ui_typeface_tests_cpp
 {
 
 TEST(UiTypeface, EmbeddedFontGivesTheBarlowTypeface)
@@ -15,5 +15,5 @@ TEST(UiTypeface, EmbeddedFontGivesTheBarlowTypeface)
     EXPECT_GT(typeface->getStringWidth("Brimvale"), 0.0f);
 }
 
-} // namespace
+} // namespace ui_typeface_tests_cpp
 } // namespace vlmr

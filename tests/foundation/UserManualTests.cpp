@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace user_manual_tests_cpp
 {
 
 class RecordingLauncher : public Launcher
@@ -123,5 +123,5 @@ TEST_F(ManualInstall, OnlyARegularFileIsOpened)
     EXPECT_TRUE(launcher.opened.isEmpty());
 }
 
-} // namespace
+} // namespace user_manual_tests_cpp
 } // namespace vlmr

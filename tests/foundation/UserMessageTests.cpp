@@ -15,7 +15,7 @@ bool operator==(const UserMessage::Msg& a, const UserMessage::Msg& b)
     return a.text == b.text && a.is_error == b.is_error;
 }
 
-namespace
+namespace user_message_tests_cpp
 {
 
 // A clock for the channel's expiries that moves only when a test moves it.
@@ -198,5 +198,5 @@ TEST(UserMessage, PostFromAnotherThreadIsShownOnTheMessageThread)
     EXPECT_EQ(line.emitted_on_message_thread, std::vector<bool> { true });
 }
 
-} // namespace
+} // namespace user_message_tests_cpp
 } // namespace vlmr

@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace value_helpers_tests_cpp
 {
 struct Describable
 {
@@ -95,5 +95,5 @@ TEST(FloatArrayVar, AnythingButWholeFloatsReadsAsEmpty)
     for (const auto& value : cases)
         EXPECT_TRUE(var_to_array(value).isEmpty()) << value.toString();
 }
-} // namespace
+} // namespace value_helpers_tests_cpp
 } // namespace vlmr

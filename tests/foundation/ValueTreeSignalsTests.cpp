@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace value_tree_signals_tests_cpp
 {
 
 const juce::Identifier curve_type { "CURVE" };
@@ -122,5 +122,5 @@ TEST_F(TreeFixture, SlotThatDestroysTheWatcherEndsTheReport)
     EXPECT_EQ(signals, nullptr);
 }
 
-} // namespace
+} // namespace value_tree_signals_tests_cpp
 } // namespace vlmr

@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace xdg_open_launcher_tests_cpp
 {
 
 // A PATH that holds only a stand-in xdg-open, which writes the number of its arguments and each
@@ -131,5 +131,5 @@ TEST_F(FakeXdgOpen, SearchesOnlyAbsolutePathFoldersInOrder)
     EXPECT_EQ(XdgOpenLauncher::find_xdg_open(), second.getChildFile("xdg-open").getFullPathName());
 }
 
-} // namespace
+} // namespace xdg_open_launcher_tests_cpp
 } // namespace vlmr

@@ -1,13 +1,14 @@
 #include "foundation/XmlPrescan.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <string>
 #include <vector>
 
 namespace vlmr
 {
-namespace
+namespace xml_prescan_tests_cpp
 {
 
 std::string nested(int depth)
@@ -155,5 +156,5 @@ TEST(XmlPrescan, ListsWhereTheBinaryValuesLie)
     EXPECT_EQ(values, (std::vector<std::string> { "3.xyz", "0.", "1.AB" }));
 }
 
-} // namespace
+} // namespace xml_prescan_tests_cpp
 } // namespace vlmr

@@ -2,6 +2,7 @@
 #include "host/PluginHost.h"
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
+#include "support/StereoBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace bounce_host_tests_cpp
 {
 
 constexpr double rate = 48000.0;
@@ -159,15 +160,6 @@ private:
     std::vector<std::thread> threads;
 };
 
-bool same_samples(const juce::AudioBuffer<float>& a, int a_start, const juce::AudioBuffer<float>& b, int b_start, int n)
-{
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < n; ++i)
-            if (a.getSample(channel, a_start + i) != b.getSample(channel, b_start + i))
-                return false;
-    return true;
-}
-
 std::unique_ptr<juce::AudioPluginInstance> load_bouncing(PluginHost& host, PlayingTransport& transport)
 {
     auto instance = host.load(rate, host_block);
@@ -281,5 +273,5 @@ TEST(BounceHost, EveryNoteCarriesItsStepAndEveryBounceIsTheSame)
             << "the steps " << i - 1 << " and " << i << " must sound different for the test to see them";
 }
 
-} // namespace
+} // namespace bounce_host_tests_cpp
 } // namespace vlmr::test

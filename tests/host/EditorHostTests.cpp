@@ -2,9 +2,9 @@
 #include "host/ScreenClick.h"
 #include "host/ScreenWindows.h"
 #include "support/MessagePump.h"
+#include "support/ProcessCpu.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace editor_host_tests_cpp
 {
 juce::File plugin_settings_file()
 {
@@ -59,16 +59,6 @@ int longest_run(const juce::Image& screen, juce::Colour colour)
         }
     }
     return longest;
-}
-
-double process_cpu_seconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 class EditorHost : public EditorHostTest
@@ -342,5 +332,5 @@ TEST_F(EditorHost, SavesAScreenshotOfTheOpenEditorWhenAsked)
     EXPECT_EQ(import.getExitCode(), 0u) << import.readAllProcessOutput();
     EXPECT_TRUE(juce::File(juce::String(target)).existsAsFile());
 }
-} // namespace
+} // namespace editor_host_tests_cpp
 } // namespace vlmr::test

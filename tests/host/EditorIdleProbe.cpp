@@ -14,30 +14,20 @@
 // built beside it lets two builds be measured in turn on the same machine load.
 
 #include "support/FactoryPatches.h"
+#include "support/ProcessCpu.h"
 #include "support/TestHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <sys/resource.h>
 
 #include <iostream>
 #include <map>
 
 namespace vlmr::test
 {
-namespace
+namespace editor_idle_probe_cpp
 {
 constexpr int settle_ms = 2000;
 constexpr int measure_ms = 10000;
-
-double process_cpu_seconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Context switches of every thread of the process: how often something woke up, which on a
 // loaded machine is a steadier measure of idle work than CPU time.
@@ -243,7 +233,7 @@ private:
     double plugin_message_thread = 0.0;
     double without_editor_switches = 0.0;
 };
-} // namespace
+} // namespace editor_idle_probe_cpp
 } // namespace vlmr::test
 
-START_JUCE_APPLICATION(vlmr::test::EditorIdleProbe)
+START_JUCE_APPLICATION(vlmr::test::editor_idle_probe_cpp::EditorIdleProbe)

@@ -23,7 +23,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace editor_lifetime_host_tests_cpp
 {
 // The editor's size rules: at least 400 high and at most the display's height less a title bar
 // allowance, at the layout's aspect ratio (its first size is 1120 x 800).
@@ -418,5 +418,5 @@ TEST_F(EditorHostLifetime, ClosingWhileANewRenderIsPublished)
     expect_clean_log();
 }
 
-} // namespace
+} // namespace editor_lifetime_host_tests_cpp
 } // namespace vlmr::test

@@ -10,7 +10,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace free_size_host_tests_cpp
 {
 class FreeSizeHost : public EditorHostTest
 {};
@@ -59,5 +59,5 @@ TEST_F(FreeSizeHost, AFrameOffTheLayoutsAspectShowsItUnstretchedInTheMiddle)
     expect_clean_log();
 }
 
-} // namespace
+} // namespace free_size_host_tests_cpp
 } // namespace vlmr::test

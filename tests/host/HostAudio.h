@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/PluginHost.h"
+#include "support/StereoBuffers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,12 +31,6 @@ inline juce::AudioBuffer<float> play(juce::AudioPluginInstance& instance, int le
                                      int block_size = host_block)
 {
     return PluginHost::play(instance, length, midi, block_size);
-}
-
-// The louder channel's peak over n samples from start.
-inline float peak(const juce::AudioBuffer<float>& buffer, int start, int n)
-{
-    return juce::jmax(buffer.getMagnitude(0, start, n), buffer.getMagnitude(1, start, n));
 }
 
 } // namespace vlmr::test

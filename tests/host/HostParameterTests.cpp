@@ -6,7 +6,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace host_parameter_tests_cpp
 {
 struct ExpectedParameter
 {
@@ -64,7 +64,6 @@ std::vector<juce::AudioProcessorParameter*> product_parameters(juce::AudioPlugin
             result.push_back(p);
     return result;
 }
-} // namespace
 
 TEST(HostParameters, HostSeesTheThirtySixParametersInIdOrderWithNamesDefaultsAndTexts)
 {
@@ -112,4 +111,5 @@ TEST(HostParameters, HostTextsConvertBothWays)
     EXPECT_EQ(out_gain->getValueForText("loud"), 0.0f);
 }
 
+} // namespace host_parameter_tests_cpp
 } // namespace vlmr::test

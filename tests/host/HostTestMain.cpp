@@ -8,7 +8,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace host_test_main_cpp
 {
 // The host runs as a JUCE application, as a DAW does, so that the plug-in meets the message loop
 // and desktop a real host gives it. The tests run straight from initialise(): an application
@@ -28,7 +28,7 @@ public:
 
     void shutdown() override {}
 };
-} // namespace
+} // namespace host_test_main_cpp
 } // namespace vlmr::test
 
 int main(int argc, char** argv)
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     vlmr::test::isolate_home();
     testing::InitGoogleTest(&argc, argv);
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* {
-        return new vlmr::test::HostTestApplication;
+        return new vlmr::test::host_test_main_cpp::HostTestApplication;
     };
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

@@ -7,6 +7,7 @@
 #include "host/PluginHost.h"
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
+#include "support/StereoBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace host_thread_tests_cpp
 {
 
 // Ten of the plug-in's 50 ms render ticks.
@@ -54,19 +55,6 @@ private:
     std::vector<std::thread> threads;
 };
 
-// Runs `call` on a host thread of its own while this thread (the host's message thread) runs
-// its loop, which the host's parameter dispatch and its state calls need.
-void on_host_thread(const std::function<void()>& call)
-{
-    std::atomic<bool> done { false };
-    std::thread host([&] {
-        call();
-        done = true;
-    });
-    EXPECT_TRUE(pump_until([&] { return done.load(); }, 30000));
-    host.join();
-}
-
 // One note on a quiet instance; the instance is reset afterwards.
 juce::AudioBuffer<float> play_note(juce::AudioPluginInstance& instance, int length = kick_samples)
 {
@@ -92,15 +80,6 @@ juce::AudioBuffer<float> note_once_rendered(juce::AudioPluginInstance& instance,
     return out;
 }
 
-float max_difference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float worst = 0.0f;
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < juce::jmin(a.getNumSamples(), b.getNumSamples()); ++i)
-            worst = juce::jmax(worst, std::abs(a.getSample(channel, i) - b.getSample(channel, i)));
-    return worst;
-}
-
 void set_param_value(juce::XmlElement& state, const juce::String& id, double value)
 {
     for (auto* param : state.getChildWithTagNameIterator("PARAM"))
@@ -110,19 +89,22 @@ void set_param_value(juce::XmlElement& state, const juce::String& id, double val
 
 void load_state(juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
 {
-    on_host_thread([&] { instance.setStateInformation(state.getData(), static_cast<int>(state.getSize())); });
+    EXPECT_TRUE(run_on_host_thread(
+        [&] { instance.setStateInformation(state.getData(), static_cast<int>(state.getSize())); }, 30000));
 }
 
 // The host changes mute and solo switches (not automatable) on its own thread, where the
 // change reaches the plug-in through its audio call and its edit controller, then waits.
 void set_switches(juce::AudioPluginInstance& instance, const std::vector<std::pair<const char*, float>>& switches)
 {
-    on_host_thread([&] {
-        for (const auto& [name, value] : switches)
-            if (auto* parameter = PluginHost::parameter_named(instance, name))
-                parameter->setValueNotifyingHost(value);
-        PluginHost::process(instance, 1);
-    });
+    EXPECT_TRUE(run_on_host_thread(
+        [&] {
+            for (const auto& [name, value] : switches)
+                if (auto* parameter = PluginHost::parameter_named(instance, name))
+                    parameter->setValueNotifyingHost(value);
+            PluginHost::process(instance, 1);
+        },
+        30000));
     pump_messages(ten_ticks_ms);
 }
 
@@ -155,7 +137,7 @@ TEST(HostThreads, MuteAndSoloFromAHostThreadReachTheNextNote)
         set_param_value(state, "wave_3_mute", 1.0);
     }));
     const auto body_alone = play_note(*reference);
-    ASSERT_GT(max_difference(body_alone, whole), 0.01f);
+    ASSERT_GT(max_difference(body_alone, 0, whole, 0, kick_samples), 0.01f);
     ASSERT_GT(peak(body_alone, 0, kick_samples), 0.01f);
 
     const BusyThreads load;
@@ -168,7 +150,7 @@ TEST(HostThreads, MuteAndSoloFromAHostThreadReachTheNextNote)
             const auto where = "instance " + std::to_string(instance_round) + " round " + std::to_string(round);
             const auto silent = [](const auto& out) { return peak(out, 0, kick_samples) == 0.0f; };
             const auto same_as = [](const auto& wanted) {
-                return [&wanted](const auto& out) { return max_difference(out, wanted) == 0.0f; };
+                return [&wanted](const auto& out) { return max_difference(out, 0, wanted, 0, kick_samples) == 0.0f; };
             };
             set_switches(*instance, switches({ 1, 1, 1, 0, 0, 0 }));
             EXPECT_TRUE(silent(note_once_rendered(*instance, silent))) << where << ": all muted";
@@ -219,5 +201,5 @@ TEST(HostThreads, AStateWithoutAMainAdsrLoadedFromAHostThreadPlaysOneSubBlock)
     }
 }
 
-} // namespace
+} // namespace host_thread_tests_cpp
 } // namespace vlmr::test

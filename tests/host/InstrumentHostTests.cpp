@@ -2,6 +2,7 @@
 #include "host/PluginHost.h"
 #include "support/FactoryPatchesEnvironment.h"
 #include "support/MessagePump.h"
+#include "support/StereoBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace instrument_host_tests_cpp
 {
 
 // The plug-in renders its kick on its message thread within one 50 ms tick of a change.
@@ -42,16 +43,6 @@ void set_parameter(juce::AudioPluginInstance& instance, const juce::String& name
     ASSERT_NE(parameter, nullptr);
     parameter->setValueNotifyingHost(value01);
     PluginHost::process(instance, 1);
-}
-
-float max_difference(const juce::AudioBuffer<float>& a, int a_start, const juce::AudioBuffer<float>& b, int b_start,
-                     int n)
-{
-    float worst = 0.0f;
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < n; ++i)
-            worst = juce::jmax(worst, std::abs(a.getSample(channel, a_start + i) - b.getSample(channel, b_start + i)));
-    return worst;
 }
 
 TEST(InstrumentHost, ANoteGivesAKickThatOutlivesItsNoteOffOnBothChannels)
@@ -230,5 +221,5 @@ TEST(InstrumentHost, BypassSilencesTheBlockTheHostHandsIn)
     EXPECT_EQ(buffer.getMagnitude(0, host_block), 0.0f);
 }
 
-} // namespace
+} // namespace instrument_host_tests_cpp
 } // namespace vlmr::test

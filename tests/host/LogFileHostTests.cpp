@@ -1,20 +1,13 @@
 #include "host/EditorHostSupport.h"
 #include "host/PluginHost.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
 namespace vlmr::test
 {
-namespace
+namespace log_file_host_tests_cpp
 {
-
-int index_of_line_containing(const juce::StringArray& lines, const juce::String& text, int start = 0)
-{
-    for (int i = start; i < lines.size(); ++i)
-        if (lines[i].contains(text))
-            return i;
-    return -1;
-}
 
 TEST(LogFileHost, LoadingAndClosingAnInstanceWritesHeaderAndInstanceLines)
 {
@@ -66,5 +59,5 @@ TEST(LogFileHost, LoadingAndClosingAnInstanceWritesHeaderAndInstanceLines)
     EXPECT_EQ(text.indexOf(summary), text.lastIndexOf(summary));
 }
 
-} // namespace
+} // namespace log_file_host_tests_cpp
 } // namespace vlmr::test

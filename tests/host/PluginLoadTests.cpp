@@ -6,6 +6,8 @@
 
 namespace vlmr::test
 {
+namespace plugin_load_tests_cpp
+{
 
 TEST(PluginLoad, BundleAnnouncesOneStereoInstrumentTakingMidi)
 {
@@ -43,4 +45,5 @@ TEST(PluginLoad, PreparedInstanceProcessesFiniteBlocks)
     instance->releaseResources();
 }
 
+} // namespace plugin_load_tests_cpp
 } // namespace vlmr::test

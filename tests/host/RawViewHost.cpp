@@ -15,9 +15,24 @@
 
 namespace vlmr::test
 {
-namespace
+namespace raw_view_host_cpp
 {
-using namespace Steinberg;
+// The VST3 SDK's names this file speaks in.
+namespace Linux = Steinberg::Linux;
+namespace Vst = Steinberg::Vst;
+using Steinberg::FUnknown;
+using Steinberg::IPlugFrame;
+using Steinberg::IPluginFactory;
+using Steinberg::IPlugView;
+using Steinberg::kNoInterface;
+using Steinberg::kPlatformTypeX11EmbedWindowID;
+using Steinberg::kResultOk;
+using Steinberg::PClassInfo;
+using Steinberg::tresult;
+using Steinberg::TUID;
+using Steinberg::uint32;
+using Steinberg::ViewRect;
+using Steinberg::FUnknownPrivate::iidEqual;
 
 // The plug-in frame with the host's run loop: the plug-in's framework copy runs its message
 // handling on this thread's loop through it. A resize the view asks for is granted, and the host
@@ -29,12 +44,12 @@ public:
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+        if (iidEqual(iid, Linux::IRunLoop::iid))
         {
             *obj = static_cast<Linux::IRunLoop*>(this);
             return kResultOk;
         }
-        if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+        if (iidEqual(iid, IPlugFrame::iid) || iidEqual(iid, FUnknown::iid))
         {
             *obj = static_cast<IPlugFrame*>(this);
             return kResultOk;
@@ -114,9 +129,9 @@ Interface* create(IPluginFactory& factory, const TUID cid, const TUID iid)
     void* made = nullptr;
     return factory.createInstance(cid, iid, &made) == kResultOk ? static_cast<Interface*>(made) : nullptr;
 }
-} // namespace
 
-struct RawViewHost::Parts
+// The bundle's module, component, controller and view, connected as a host connects them.
+struct ViewSession
 {
     using EntryProc = bool (*)(void*);
     using ExitProc = bool (*)();
@@ -165,7 +180,7 @@ struct RawViewHost::Parts
         pump_messages(500);
     }
 
-    ~Parts()
+    ~ViewSession()
     {
         if (view != nullptr)
         {
@@ -210,6 +225,10 @@ struct RawViewHost::Parts
     IPlugView* view = nullptr;
     bool attached = false;
 };
+} // namespace raw_view_host_cpp
+
+struct RawViewHost::Parts : raw_view_host_cpp::ViewSession
+{};
 
 RawViewHost::RawViewHost(juce::Rectangle<int> window_bounds, bool managed_window) : parts(std::make_unique<Parts>())
 {
@@ -230,8 +249,8 @@ juce::Component& RawViewHost::window()
 
 juce::Rectangle<int> RawViewHost::checked_size(int width, int height)
 {
-    ViewRect asked { 0, 0, width, height };
-    if (parts->view == nullptr || parts->view->checkSizeConstraint(&asked) != kResultOk)
+    Steinberg::ViewRect asked { 0, 0, width, height };
+    if (parts->view == nullptr || parts->view->checkSizeConstraint(&asked) != Steinberg::kResultOk)
         return {};
     return { 0, 0, asked.getWidth(), asked.getHeight() };
 }
@@ -239,8 +258,8 @@ juce::Rectangle<int> RawViewHost::checked_size(int width, int height)
 bool RawViewHost::set_view_size(int width, int height)
 {
     parts->host_window.setSize(width, height);
-    ViewRect given { 0, 0, width, height };
-    return parts->view != nullptr && parts->view->onSize(&given) == kResultOk;
+    Steinberg::ViewRect given { 0, 0, width, height };
+    return parts->view != nullptr && parts->view->onSize(&given) == Steinberg::kResultOk;
 }
 
 int RawViewHost::resize_requests() const

@@ -13,7 +13,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace session_modified_host_tests_cpp
 {
 // Longer than a load's settling, after which late reactions would show.
 constexpr int session_settle_ms = 800;
@@ -100,5 +100,5 @@ TEST_F(SessionModified, EachEditorActionMarksTheSessionOnceAndTheHostsOwnCallsNe
     expect_clean_log();
 }
 
-} // namespace
+} // namespace session_modified_host_tests_cpp
 } // namespace vlmr::test

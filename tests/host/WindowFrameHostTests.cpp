@@ -14,7 +14,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace window_frame_host_tests_cpp
 {
 // openbox with its default configuration for as long as it lives: it focuses a window on every
 // click in it, which moves the X input focus to the host's window and back to the plug-in's.
@@ -150,5 +150,5 @@ TEST_F(WindowFrameHost, TheOneGripSitsOnTheDrawnLayoutAndKeepsTheEditorOnTheScre
         EXPECT_TRUE(import.waitForProcessToFinish(20000));
     }
 }
-} // namespace
+} // namespace window_frame_host_tests_cpp
 } // namespace vlmr::test

@@ -2,7 +2,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace x_server_atoms_cpp
 {
 // JUCE looks its window-manager atoms up with "only if it exists" and sets WM_PROTOCOLS on every
 // window it makes without checking it; on a fresh Xvfb with no window manager nothing has
@@ -34,5 +34,5 @@ struct WindowManagerAtoms
 };
 
 const WindowManagerAtoms interned_before_juce;
-} // namespace
+} // namespace x_server_atoms_cpp
 } // namespace vlmr::test

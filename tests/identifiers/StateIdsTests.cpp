@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace state_ids_tests_cpp
 {
 // Stored patches and host projects hold these texts; renaming a constant's text
 // silently orphans every saved state that uses it.
@@ -67,5 +67,5 @@ TEST(StateIds, CopiesMadeElsewhereCompareEqual)
         EXPECT_EQ(own_copy.getCharPointer(), shared_name->getCharPointer()); // one interned text
     }
 }
-} // namespace
+} // namespace state_ids_tests_cpp
 } // namespace vlmr

@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace static_tables_tests_cpp
 {
 TEST(SettingsKeys, AbsentKeysReadAsTheirDefaults)
 {
@@ -61,5 +61,5 @@ TEST(NoteNames, MidiNotesNameTheirPitchClass)
 
     EXPECT_EQ(NoteNames.size(), 12);
 }
-} // namespace
+} // namespace static_tables_tests_cpp
 } // namespace vlmr

@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace analog_adsr_tests_cpp
 {
 
 TEST(AnalogADSR, StateFollowsNoteEventsAndOutputStaysZeroWithoutStepping)
@@ -82,5 +82,5 @@ TEST(AnalogADSR, SteppingRunsThroughTheStagesInTheirTimes)
     EXPECT_LT(samples, 100000);
 }
 
-} // namespace
+} // namespace analog_adsr_tests_cpp
 } // namespace vlmr

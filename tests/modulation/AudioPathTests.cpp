@@ -13,7 +13,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace audio_path_tests_cpp
 {
 
 constexpr int voices_in_use = 4;
@@ -135,5 +135,5 @@ TEST_F(AudioPathTest, SourcesComeAndGoWhileAudioRunsWithoutLocksOrAllocation)
     EXPECT_FLOAT_EQ(gain->mod_offset.global_offset(), 0.125f);
 }
 
-} // namespace
+} // namespace audio_path_tests_cpp
 } // namespace vlmr::test

@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace curve_evaluator_tests_cpp
 {
 
 CurveEvaluator make(const std::vector<CurvePoint>& points, float level, bool clamp)
@@ -112,5 +112,5 @@ TEST(CurveEvaluator, ClearedEvaluatorReadsZero)
     EXPECT_EQ(e.value_at(3.0f), 0.0f);
 }
 
-} // namespace
+} // namespace curve_evaluator_tests_cpp
 } // namespace vlmr

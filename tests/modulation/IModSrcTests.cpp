@@ -6,7 +6,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace i_mod_src_tests_cpp
 {
 
 struct ActiveVoicesCase
@@ -89,5 +89,5 @@ TEST(IModSrc, DefaultsAreBipolarAndIgnoreEveryEvent)
     EXPECT_EQ(&source->get_synth(), &rig.synth);
 }
 
-} // namespace
+} // namespace i_mod_src_tests_cpp
 } // namespace vlmr::test

@@ -9,7 +9,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace mod_src_main_adsr_tests_cpp
 {
 
 const juce::StringArray setting_ids { "A", "D", "S", "R", "ratio_a", "ratio_dr", "adsr_amt" };
@@ -231,5 +231,5 @@ TEST_F(MainAdsrTest, AudioThreadEventsNeverAllocate)
     EXPECT_EQ(counter.get_count(), 0u);
 }
 
-} // namespace
+} // namespace mod_src_main_adsr_tests_cpp
 } // namespace vlmr::test

@@ -4,7 +4,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace mod_src_provider_tests_cpp
 {
 
 std::vector<juce::String> ids_of(const ModSrcProvider& provider)
@@ -153,5 +153,5 @@ TEST_F(ModSrcProviderTest, SampleCountAdvancesByEverySubBlock)
     EXPECT_EQ(provider.get_sample_count(), 287);
 }
 
-} // namespace
+} // namespace mod_src_provider_tests_cpp
 } // namespace vlmr::test

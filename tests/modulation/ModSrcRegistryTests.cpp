@@ -11,7 +11,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace mod_src_registry_tests_cpp
 {
 
 const juce::StringArray adsr_param_ids { "A", "D", "S", "R", "ratio_a", "ratio_dr", "adsr_amt" };
@@ -195,5 +195,5 @@ TEST(AssignNewObjectIds, RenewsEveryIdBelowTheRoot)
     }
 }
 
-} // namespace
+} // namespace mod_src_registry_tests_cpp
 } // namespace vlmr::test

@@ -5,7 +5,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace mod_strip_state_tests_cpp
 {
 
 // Appends a source tree of the test type to every strip it repairs, and notes what it saw.
@@ -203,5 +203,5 @@ TEST_F(ModStripStateTest, AStateReplacementAnnouncesEveryRemovedAndInsertedSourc
     EXPECT_EQ(live_ids(), expected_ids);
 }
 
-} // namespace
+} // namespace mod_strip_state_tests_cpp
 } // namespace vlmr::test

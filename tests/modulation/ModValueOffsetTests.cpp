@@ -8,7 +8,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace mod_value_offset_tests_cpp
 {
 
 class ModValueOffsetTest : public testing::Test
@@ -151,5 +151,5 @@ TEST(ModValueOffsetComputer, LeavesOutRoutingsWithoutSourceOrDepth)
     EXPECT_EQ(computer.get_depths().size(), 1u);
 }
 
-} // namespace
+} // namespace mod_value_offset_tests_cpp
 } // namespace vlmr::test

@@ -5,7 +5,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace modulation_registry_tests_cpp
 {
 
 // Appends a routing of its own to every tree it repairs, and notes what it saw.
@@ -226,5 +226,5 @@ TEST_F(ModulationRegistryTest, RoutingsSurviveASaveAndALoadIntoAFreshInstance)
         EXPECT_TRUE(fresh.mods->get_tree().getChild(i).isEquivalentTo(rig.mods->get_tree().getChild(i)));
 }
 
-} // namespace
+} // namespace modulation_registry_tests_cpp
 } // namespace vlmr::test

@@ -9,7 +9,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace modulation_updater_tests_cpp
 {
 
 class ModulationUpdaterTest : public testing::Test
@@ -255,5 +255,5 @@ TEST_F(ModulationUpdaterTest, RoutingsComeAndGoWhileTheAudioThreadRecomputesWith
     EXPECT_FLOAT_EQ(zoom.mod_offset.global_offset(), 0.0f);
 }
 
-} // namespace
+} // namespace modulation_updater_tests_cpp
 } // namespace vlmr::test

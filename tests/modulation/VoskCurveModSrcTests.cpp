@@ -11,7 +11,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace vosk_curve_mod_src_tests_cpp
 {
 
 class VoskCurveModSrcTest : public testing::Test
@@ -175,5 +175,5 @@ TEST_F(VoskCurveModSrcTest, AudioThreadCallsNeverAllocate)
     EXPECT_EQ(counter.get_count(), 0u);
 }
 
-} // namespace
+} // namespace vosk_curve_mod_src_tests_cpp
 } // namespace vlmr::test

@@ -10,7 +10,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace vosk_curve_sanitizer_tests_cpp
 {
 
 // The order in which the model's curve table lists its curves.
@@ -260,5 +260,5 @@ TEST_F(VoskCurveSanitizerTest, CurvesMoveOnlyTheModulatedValueOfTheirParameter)
     EXPECT_EQ(pitch->get_value01(), value_before) << "the parameter itself never moves";
 }
 
-} // namespace
+} // namespace vosk_curve_sanitizer_tests_cpp
 } // namespace vlmr::test

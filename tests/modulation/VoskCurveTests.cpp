@@ -11,7 +11,7 @@
 
 namespace vlmr
 {
-namespace
+namespace vosk_curve_tests_cpp
 {
 using test::count_in_log;
 
@@ -247,5 +247,5 @@ TEST_F(VoskCurveTest, AddingStopsAtTheBound)
     EXPECT_EQ(curve.num_points(), VoskCurve::max_points);
 }
 
-} // namespace
+} // namespace vosk_curve_tests_cpp
 } // namespace vlmr

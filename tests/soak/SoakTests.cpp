@@ -16,7 +16,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace soak_tests_cpp
 {
 
 struct MemoryFigures
@@ -139,5 +139,5 @@ TEST(Soak, PlaysForMinutesWithoutGrowingOrLeavingFiniteOutput)
     EXPECT_LE(at_end.resident, at_start.resident + 4 * heap_slack);
 }
 
-} // namespace
+} // namespace soak_tests_cpp
 } // namespace vlmr::test

@@ -10,7 +10,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace float_value_tests_cpp
 {
 
 // A value whose real value is whatever the test (or the calling thread) puts there,
@@ -169,5 +169,5 @@ TEST_F(CachedValueTest, WriteWithoutUndoIsNotRecordedAndFollowsForeignWrites)
     EXPECT_EQ(cached.get(), 3.0f);
 }
 
-} // namespace
+} // namespace float_value_tests_cpp
 } // namespace vlmr::test

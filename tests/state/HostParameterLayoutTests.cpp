@@ -9,7 +9,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace host_parameter_layout_tests_cpp
 {
 // A text hook with texts of its own for some ids, like the model's.
 class FakeTextHook : public Value2StringAccessor
@@ -209,5 +209,5 @@ TEST_F(HostParameterLayoutTest, TextToValueReadsTheLeadingNumber)
     EXPECT_NEAR(as_host_sees(param("wave_1_gain")).getValueForText("-12 dB"), 0.5f, 1e-5);
 }
 
-} // namespace
+} // namespace host_parameter_layout_tests_cpp
 } // namespace vlmr::test

@@ -8,7 +8,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace host_parameter_tests_cpp
 {
 
 struct HostParameterTest : ::testing::Test
@@ -144,5 +144,5 @@ TEST_F(HostParameterTest, DeliveryPendingAtDestructionIsDropped)
     pump_messages(20);
 }
 
-} // namespace
+} // namespace host_parameter_tests_cpp
 } // namespace vlmr::test

@@ -11,7 +11,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace host_parameter_thread_tests_cpp
 {
 
 // Lives and dies on the message thread while the host automates.
@@ -76,5 +76,5 @@ TEST(HostParameterThreads, AutomationWhileSlotsComeAndGoNeverEmitsOffTheMessageT
     EXPECT_EQ(counted_allocations, 0u) << "over " << changes << " changes";
 }
 
-} // namespace
+} // namespace host_parameter_thread_tests_cpp
 } // namespace vlmr::test

@@ -7,7 +7,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace param_def_tests_cpp
 {
 struct ExpectedDef
 {
@@ -73,7 +73,6 @@ void expect_close(double actual, double expected, const char* what, const char* 
     const double tolerance = std::max(1e-6, std::abs(expected) * 5e-4);
     EXPECT_NEAR(actual, expected, tolerance) << what << " of " << id;
 }
-} // namespace
 
 TEST(ParamDefRegistry, HoldsEveryDefinitionOnceWithItsTableValues)
 {
@@ -206,4 +205,5 @@ TEST(ParamDef, ObjectIdIsReadFromTheNodeAndEmptyWhenAbsent)
     EXPECT_TRUE(get_object_id(juce::ValueTree()).isEmpty());
 }
 
+} // namespace param_def_tests_cpp
 } // namespace vlmr::test

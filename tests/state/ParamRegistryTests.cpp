@@ -12,7 +12,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace param_registry_tests_cpp
 {
 
 const juce::StringArray adsr_types { "A", "D", "S", "R", "ratio_a", "ratio_dr", "adsr_amt" };
@@ -511,5 +511,5 @@ TEST(DynParamNodes, TypeIdsAreCollectedInTreeOrderAtAnyDepth)
     EXPECT_EQ(collect_dyn_param_type_ids(missing_type), juce::StringArray { "" });
 }
 
-} // namespace
+} // namespace param_registry_tests_cpp
 } // namespace vlmr::test

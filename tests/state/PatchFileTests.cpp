@@ -19,7 +19,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace patch_file_tests_cpp
 {
 
 // A fresh folder for one test's patches, removed afterwards.
@@ -452,10 +452,6 @@ TEST(PatchFile, ReplacingOverwritesALongerOldFileWhole)
     EXPECT_EQ(patches.names(), juce::StringArray("Kick.Brimvale"));
 }
 
-} // namespace
-
-namespace patch_file_tests_cpp
-{
 // The limit is 75,497,472 bytes, 75.5 MB at one decimal.
 TEST(PatchFile, TheOversizeReasonShowsTheSizeApartFromTheLimitWheneverTheyDiffer)
 {

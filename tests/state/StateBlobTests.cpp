@@ -14,7 +14,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace state_blob_tests_cpp
 {
 
 constexpr juce::uint32 blob_magic = 0x21324356;
@@ -290,5 +290,5 @@ TEST(StateBlob, RoundTripIntoAFreshInstanceKeepsEverythingButThePatchFile)
     EXPECT_FALSE(target.state.is_dirty());
 }
 
-} // namespace
+} // namespace state_blob_tests_cpp
 } // namespace vlmr::test

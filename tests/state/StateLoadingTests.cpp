@@ -16,7 +16,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace state_loading_tests_cpp
 {
 
 juce::ValueTree make_param(const juce::String& id, float value)
@@ -340,5 +340,5 @@ TEST(StateLocking, TreeChangesUnderTheHostTreeLockNeverWaitForTheStateLock)
     EXPECT_TRUE(pump_until([&] { return rig.state.is_dirty(); })) << "the change still marks the state dirty";
 }
 
-} // namespace
+} // namespace state_loading_tests_cpp
 } // namespace vlmr::test

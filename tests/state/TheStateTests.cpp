@@ -19,7 +19,7 @@
 
 namespace vlmr
 {
-namespace
+namespace the_state_tests_cpp
 {
 
 using test::BareProcessor;
@@ -493,5 +493,5 @@ TEST_F(LockOrderTests, SavingWhileParametersChangeNeverDeadlocks)
     EXPECT_EQ(lock->get_holders(), 0);
 }
 
-} // namespace
+} // namespace the_state_tests_cpp
 } // namespace vlmr

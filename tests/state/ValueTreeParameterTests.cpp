@@ -12,7 +12,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace value_tree_parameter_tests_cpp
 {
 
 struct TreeBindingTest : ::testing::Test
@@ -157,5 +157,5 @@ TEST_F(DepthTest, GesturesEmitOnceEach)
     EXPECT_EQ(recorder.gestures, (std::vector<bool> { true, false }));
 }
 
-} // namespace
+} // namespace value_tree_parameter_tests_cpp
 } // namespace vlmr::test

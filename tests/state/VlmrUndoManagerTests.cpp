@@ -11,7 +11,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace vlmr_undo_manager_tests_cpp
 {
 constexpr int test_channel = 7;
 
@@ -183,5 +183,5 @@ TEST_F(VlmrUndoManagerTest, UndoAndRedoStepsHoldTheStateLockAndAreLogged)
     EXPECT_TRUE(log.contains("(7) redo: change Pitch"));
 }
 
-} // namespace
+} // namespace vlmr_undo_manager_tests_cpp
 } // namespace vlmr::test

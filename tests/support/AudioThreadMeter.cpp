@@ -6,7 +6,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace audio_thread_meter_cpp
 {
 // The framework keeps its note-state lock to itself; it is the first lock a render takes.
 const void* find_note_state_lock(VoskModel& model)
@@ -19,11 +19,11 @@ const void* find_note_state_lock(VoskModel& model)
     const auto counts = probe.get_counts();
     return counts.num_mutexes > 0 ? counts.mutexes[0] : nullptr;
 }
-} // namespace
+} // namespace audio_thread_meter_cpp
 
 AudioThreadMeter::AudioThreadMeter(VoskModel& model)
     : voices_lock(&model.get_synth()->get_voices_lock()),
-      note_state_lock(find_note_state_lock(model))
+      note_state_lock(audio_thread_meter_cpp::find_note_state_lock(model))
 {}
 
 AudioThreadMeter::~AudioThreadMeter() = default;

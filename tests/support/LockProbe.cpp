@@ -13,7 +13,7 @@
 #define BRIMVALE_SANITIZER_INTERCEPTORS 1
 #endif
 
-namespace
+namespace vlmr::lock_probe_cpp
 {
 // Plain thread-locals of the executable: reading them neither locks nor allocates.
 thread_local bool probing = false;
@@ -30,7 +30,7 @@ thread_local vlmr::test::ScopedLockProbe::Counts counts;
     else
         ++counts.untracked_mutexes;
 }
-} // namespace
+} // namespace vlmr::lock_probe_cpp
 
 #if ! BRIMVALE_SANITIZER_INTERCEPTORS
 
@@ -44,27 +44,27 @@ extern "C"
 
     int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
     {
-        if (probing)
+        if (vlmr::lock_probe_cpp::probing)
         {
-            record_mutex(mutex);
+            vlmr::lock_probe_cpp::record_mutex(mutex);
             if (pthread_mutex_trylock(mutex) == 0)
                 return 0;
-            ++counts.contended;
+            ++vlmr::lock_probe_cpp::counts.contended;
         }
         return brimvale_real_mutex_lock(mutex);
     }
 
     int sched_yield() noexcept
     {
-        if (probing)
-            ++counts.yields;
+        if (vlmr::lock_probe_cpp::probing)
+            ++vlmr::lock_probe_cpp::counts.yields;
         return __sched_yield();
     }
 
     int nanosleep(const struct timespec* duration, struct timespec* remaining)
     {
-        if (probing)
-            ++counts.sleeps;
+        if (vlmr::lock_probe_cpp::probing)
+            ++vlmr::lock_probe_cpp::counts.sleeps;
         return __nanosleep(duration, remaining);
     }
 }
@@ -85,18 +85,18 @@ bool ScopedLockProbe::is_available() noexcept
 
 ScopedLockProbe::ScopedLockProbe()
 {
-    counts = {};
-    probing = true;
+    lock_probe_cpp::counts = {};
+    lock_probe_cpp::probing = true;
 }
 
 ScopedLockProbe::~ScopedLockProbe()
 {
-    probing = false;
+    lock_probe_cpp::probing = false;
 }
 
 ScopedLockProbe::Counts ScopedLockProbe::get_counts() const noexcept
 {
-    return counts;
+    return lock_probe_cpp::counts;
 }
 
 } // namespace vlmr::test

@@ -1,18 +1,10 @@
 #pragma once
 
 #include "foundation/LogFile.h"
+#include "support/TextLines.h"
 
 namespace vlmr::test
 {
-
-// How often part appears in text, overlapping appearances included.
-inline int count_of(const juce::String& part, const juce::String& text)
-{
-    int count = 0;
-    for (int at = text.indexOf(part); at >= 0; at = text.indexOf(at + 1, part))
-        ++count;
-    return count;
-}
 
 // An error line's message as the log writes it, after its stamp and tag.
 inline juce::String error_line(const juce::String& text)

@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <thread>
+
 namespace vlmr::test
 {
 
@@ -20,6 +23,18 @@ bool pump_until(const std::function<bool()>& condition, int timeout_milliseconds
         pump_messages(2);
     }
     return true;
+}
+
+bool run_on_host_thread(const std::function<void()>& call, int timeout_milliseconds)
+{
+    std::atomic<bool> done { false };
+    std::thread host([&] {
+        call();
+        done = true;
+    });
+    const bool returned = pump_until([&] { return done.load(); }, timeout_milliseconds);
+    host.join();
+    return returned;
 }
 
 } // namespace vlmr::test

@@ -8,7 +8,7 @@
 namespace vlmr::test
 {
 
-namespace
+namespace test_home_cpp
 {
 std::string& home_path()
 {
@@ -21,19 +21,19 @@ void remove_home()
     std::error_code ignored;
     std::filesystem::remove_all(home_path(), ignored);
 }
-} // namespace
+} // namespace test_home_cpp
 
 std::string isolate_home()
 {
-    if (! home_path().empty())
-        return home_path();
+    if (! test_home_cpp::home_path().empty())
+        return test_home_cpp::home_path();
 
     char pattern[] = "/tmp/brimvale-test-home-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         throw std::runtime_error("cannot create a temporary home folder");
 
-    home_path() = pattern;
-    const std::filesystem::path home { home_path() };
+    test_home_cpp::home_path() = pattern;
+    const std::filesystem::path home { test_home_cpp::home_path() };
     const auto set = [](const char* name, const std::filesystem::path& value) {
         std::filesystem::create_directories(value);
         setenv(name, value.c_str(), 1);
@@ -43,8 +43,8 @@ std::string isolate_home()
     set("XDG_DATA_HOME", home / ".local" / "share");
     set("XDG_CACHE_HOME", home / ".cache");
     set("XDG_STATE_HOME", home / ".local" / "state");
-    std::atexit(remove_home);
-    return home_path();
+    std::atexit(test_home_cpp::remove_home);
+    return test_home_cpp::home_path();
 }
 
 } // namespace vlmr::test

@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace binary_image_tests_cpp
 {
 class BinaryImageTest : public testing::Test
 {
@@ -90,5 +90,5 @@ TEST_F(BinaryImageTest, TheEmptyNameAtFirstDoesNothing)
     EXPECT_FALSE(image.load({}));
     EXPECT_EQ(log.lines_containing("Can't access binary image"), 0);
 }
-} // namespace
+} // namespace binary_image_tests_cpp
 } // namespace vlmr

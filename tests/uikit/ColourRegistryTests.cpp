@@ -5,7 +5,7 @@
 
 namespace vlmr
 {
-namespace
+namespace colour_registry_tests_cpp
 {
 constexpr juce::uint32 red = ColourRegistry::unknown_colour;
 
@@ -182,5 +182,5 @@ TEST(ColourRegistry, OneInstanceServesTheWholeProcess)
 {
     EXPECT_EQ(&ColourRegistry::shared(), &ColourRegistry::shared());
 }
-} // namespace
+} // namespace colour_registry_tests_cpp
 } // namespace vlmr

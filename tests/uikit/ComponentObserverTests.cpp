@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace component_observer_tests_cpp
 {
 using test::EventLog;
 using test::make_mouse_event;
@@ -180,5 +180,5 @@ TEST(ComponentObserver, WithoutAComponentItStaysSilent)
     EXPECT_TRUE(log.entries.empty());
     EXPECT_FALSE(o.hovered.get());
 }
-} // namespace
+} // namespace component_observer_tests_cpp
 } // namespace vlmr

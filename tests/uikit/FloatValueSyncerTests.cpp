@@ -7,7 +7,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace float_value_syncer_tests_cpp
 {
 // What the host sees of a parameter's gestures.
 struct HostGestures : juce::AudioProcessorParameter::Listener
@@ -164,5 +164,5 @@ TEST_F(FloatValueSyncerTest, OffThreadChangesArriveOnTheMessageThreadAndSkipADes
     EXPECT_TRUE(log.on_message_thread);
     EXPECT_TRUE(doomed_log.reals.empty());
 }
-} // namespace
+} // namespace float_value_syncer_tests_cpp
 } // namespace vlmr::test

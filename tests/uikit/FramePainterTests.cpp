@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace frame_painter_tests_cpp
 {
 using test::PlainWidget;
 
@@ -157,5 +157,5 @@ TEST(DrawInsetFrame, InnerEdgeAllRoundAndHighlightBottomRight)
     for (const auto& p : probes)
         EXPECT_TRUE(looks_like(image.getPixelAt(p.x, p.y), p.argb)) << p.x << "," << p.y;
 }
-} // namespace
+} // namespace frame_painter_tests_cpp
 } // namespace vlmr

@@ -7,7 +7,7 @@
 
 namespace vlmr
 {
-namespace
+namespace image_rescale_tests_cpp
 {
 using Size = juce::Point<int>;
 
@@ -279,5 +279,5 @@ TEST(PackedImageResizer, HandlesEveryChannelOnItsOwn)
         ASSERT_EQ(dest[i + 1], 10);
     }
 }
-} // namespace
+} // namespace image_rescale_tests_cpp
 } // namespace vlmr

@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layout_reader_tests_cpp
 {
 // A widget with one attribute of each kind, counting how often the reader applied them.
 struct TestWidget : juce::Component, Layoutable
@@ -239,5 +239,5 @@ TEST_F(LayoutReaderTest, ReadsCrLfAndLfTextsAlike)
     EXPECT_FLOAT_EQ(kit.get_layoutable("v")->params.W, 3.0f);
     EXPECT_EQ(log.count("ERROR"), 0);
 }
-} // namespace
+} // namespace layout_reader_tests_cpp
 } // namespace vlmr

@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layout_text_tests_cpp
 {
 std::vector<LineRecord> parse(const juce::String& text)
 {
@@ -20,11 +20,10 @@ juce::StringArray texts_of(const std::vector<LineRecord>& records)
     return texts;
 }
 
-juce::String slot_of(const juce::String& name)
+juce::String macro_slot_of(const juce::String& name)
 {
     return juce::String((int)((juce::uint32)name.hashCode() % 101u));
 }
-} // namespace
 
 TEST(LayoutText, SplitsALineIntoLevelMarkerWordsAndAttributeTriples)
 {
@@ -111,7 +110,7 @@ TEST(LayoutText, ExpandsANestedMacroOnlyWhenTheNamedOneComesLaterInTheTableOrder
     // Two macros in different slots of the 101-slot table: the table is walked from slot 0, so
     // the one in the lower slot is applied first.
     const juce::String early = "m1", late = "m2";
-    ASSERT_LT(slot_of(early).getIntValue(), slot_of(late).getIntValue());
+    ASSERT_LT(macro_slot_of(early).getIntValue(), macro_slot_of(late).getIntValue());
 
     auto outer_early = parse("SET " + early + " x=1 " + late + "\nSET " + late + " y=2\nVL " + early + "\n");
     EXPECT_EQ(outer_early[0].text, "VL x=1 y=2");
@@ -126,7 +125,7 @@ TEST(LayoutText, OfTwoMacrosInOneSlotTheLaterDefinedIsAppliedFirst)
     juce::String inner, outer;
     for (int i = 10; i < 100 && outer.isEmpty(); ++i)
         for (int j = 10; j < i && outer.isEmpty(); ++j)
-            if (slot_of("n" + juce::String(i)) == slot_of("n" + juce::String(j)))
+            if (macro_slot_of("n" + juce::String(i)) == macro_slot_of("n" + juce::String(j)))
             {
                 inner = "n" + juce::String(i);
                 outer = "n" + juce::String(j);
@@ -165,4 +164,5 @@ TEST(LayoutText, ADefBlockWithoutEndTakesTheRestOfTheText)
     auto records = parse("VL\nDEF block\nHL\nLabel\n");
     EXPECT_EQ(texts_of(records), juce::StringArray({ "VL" }));
 }
+} // namespace layout_text_tests_cpp
 } // namespace vlmr

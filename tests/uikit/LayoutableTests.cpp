@@ -8,7 +8,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layoutable_tests_cpp
 {
 using test::EventLog;
 using test::PlainWidget;
@@ -246,5 +246,5 @@ TEST(Layoutable, DestructionSignalsFirstThenDropsItsSlots)
     outside.emit();
     EXPECT_EQ(outside_calls, 0);
 }
-} // namespace
+} // namespace layoutable_tests_cpp
 } // namespace vlmr

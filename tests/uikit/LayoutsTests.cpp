@@ -9,7 +9,7 @@
 
 namespace vlmr
 {
-namespace
+namespace layouts_tests_cpp
 {
 using test::PlainWidget;
 
@@ -166,5 +166,5 @@ TEST(Layouts, AChildThatDeletesASiblingWhileBeingPlacedIsSafe)
     EXPECT_EQ(second, nullptr);
     EXPECT_EQ(layout.getNumChildComponents(), 1);
 }
-} // namespace
+} // namespace layouts_tests_cpp
 } // namespace vlmr

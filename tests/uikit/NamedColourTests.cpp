@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace named_colour_tests_cpp
 {
 TEST(NamedColour, LooksUpAgainOnlyWhenItsNameChanges)
 {
@@ -44,5 +44,5 @@ TEST(NamedColour, MadeWhileTheRegistryIsEmptyStaysTransparentUntilRenamed)
     colour.name = "shade1";
     EXPECT_EQ(colour.get(), 0xff202020u);
 }
-} // namespace
+} // namespace named_colour_tests_cpp
 } // namespace vlmr

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace ogl_layout_tests_cpp
 {
 constexpr juce::uint32 panel = 0xff202428;
 constexpr juce::uint32 light = 0xffe0e0e0;
@@ -170,5 +170,5 @@ TEST_F(OglLayoutTest, EachConfiguratorLogsASupportedCardOnceAndTheGpuLinesComeOn
         EXPECT_EQ(whole.indexOf(gpu_line), whole.lastIndexOf(gpu_line)) << gpu_line;
     }
 }
-} // namespace
+} // namespace ogl_layout_tests_cpp
 } // namespace vlmr

@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace poll_ticker_tests_cpp
 {
 struct CountingClient : PollTicker::Client
 {
@@ -53,5 +53,5 @@ TEST(PollTicker, EachClientPollsOnTheTicksThatKeepItsPeriod)
     for (const auto& c : cases)
         EXPECT_EQ(polled_ticks(c.period_ms, c.ticks), c.polled) << c.period_ms << " ms";
 }
-} // namespace
+} // namespace poll_ticker_tests_cpp
 } // namespace vlmr

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace resources_tests_cpp
 {
 // Every resource the editor finds by name, but for "Layout_cpp" (the layout text comes with the
 // editor's layout definition).
@@ -214,5 +214,5 @@ TEST(EmbeddedResources, ShortNoiseSampleIsAMonoAiffThatJucesReaderReads)
               10.0f * samples.getRMSLevel(0, length - length / 10, length / 10));
     EXPECT_EQ(samples.getSample(0, length - 1), 0.0f);
 }
-} // namespace
+} // namespace resources_tests_cpp
 } // namespace vlmr

@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace scaled_image_tests_cpp
 {
 juce::Image filled_image(int width, int height, juce::Colour colour)
 {
@@ -97,5 +97,5 @@ TEST(ScaledImage, ASizeBelowOnePixelLeavesNoScaledImage)
         }
     }
 }
-} // namespace
+} // namespace scaled_image_tests_cpp
 } // namespace vlmr

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace selection_tests_cpp
 {
 using test::EventLog;
 using test::make_mouse_event;
@@ -177,5 +177,5 @@ TEST(SelectableLayout, NeverJoinedMeansNeverMarked)
     EXPECT_EQ(test::snapshot(loner).getPixelAt(0, 0).getAlpha(), 0);
     EXPECT_FALSE(loner.selected);
 }
-} // namespace
+} // namespace selection_tests_cpp
 } // namespace vlmr

@@ -7,7 +7,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace syncable_button_tests_cpp
 {
 struct SyncableButtonTest : ::testing::Test
 {
@@ -169,5 +169,5 @@ TEST_F(SyncableButtonTest, ButtonDestroyedByItsClickListenerDuringAValueChange)
     EXPECT_EQ(doomed, nullptr);
     rig.set_host_value01("velocity_on", 0.0f); // nothing left listening
 }
-} // namespace
+} // namespace syncable_button_tests_cpp
 } // namespace vlmr::test

@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace tabbed_and_arc_layout_tests_cpp
 {
 using test::EventLog;
 using test::PlainWidget;
@@ -124,5 +124,5 @@ TEST(ArcLayout, AttributesMoveTheArc)
     EXPECT_EQ(child.getBounds(), juce::Rectangle<int>(85, 112, 50, 25));
     EXPECT_NE(arc.find_string_attribute("back_clr"), nullptr);
 }
-} // namespace
+} // namespace tabbed_and_arc_layout_tests_cpp
 } // namespace vlmr

@@ -9,7 +9,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace ui_kit_tests_cpp
 {
 struct UiKitTest : ::testing::Test
 {
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(UiKit, DollarNames,
 
 // Widgets are bound in the order of the kit's map: slots by (31 * h + code point) modulo 101,
 // the newest entry first within a slot. "Aa" and "BB" share a hash and so a slot.
-int slot_of(const juce::String& id, juce::uint32 num_slots = 101)
+int kit_slot_of(const juce::String& id, juce::uint32 num_slots = 101)
 {
     juce::uint32 hash = 0;
     for (auto p = id.getCharPointer(); ! p.isEmpty();)
@@ -243,7 +243,7 @@ int slot_of(const juce::String& id, juce::uint32 num_slots = 101)
 TEST(UiKit, BindsInMapOrderThenTellsItIsBound)
 {
     const juce::StringArray ids { "Aa", "patch_name", "BB", "gain", "wave_display", "master", "zz" };
-    ASSERT_EQ(slot_of("Aa"), slot_of("BB"));
+    ASSERT_EQ(kit_slot_of("Aa"), kit_slot_of("BB"));
 
     SyncRig rig;
     UiKit kit("plugin_ui");
@@ -261,7 +261,7 @@ TEST(UiKit, BindsInMapOrderThenTellsItIsBound)
     juce::StringArray expected = ids;
     std::reverse(expected.begin(), expected.end());
     std::stable_sort(expected.begin(), expected.end(),
-                     [&](const juce::String& a, const juce::String& b) { return slot_of(a) < slot_of(b); });
+                     [&](const juce::String& a, const juce::String& b) { return kit_slot_of(a) < kit_slot_of(b); });
     EXPECT_EQ(bound.joinIntoString(" "), expected.joinIntoString(" "));
     EXPECT_LT(bound.indexOf("BB"), bound.indexOf("Aa"));
     EXPECT_EQ(bound_when_told, bound);
@@ -278,9 +278,10 @@ TEST(UiKit, BindOrderFollowsTheSlotsAfterTheMapGrows)
         std::vector<int> bound_slots;
         for (int i = 0; i < count; ++i)
             kit.add("widget_" + juce::String(i),
-                    new BindRecorder(
-                        "crv_gain",
-                        [&, slots = slots](BindRecorder& widget) { bound_slots.push_back(slot_of(widget.id, slots)); }),
+                    new BindRecorder("crv_gain",
+                                     [&, slots = slots](BindRecorder& widget) {
+                                         bound_slots.push_back(kit_slot_of(widget.id, slots));
+                                     }),
                     true);
 
         kit.bind_syncables({}, *rig.registry);
@@ -312,5 +313,5 @@ TEST(UiKit, WidgetDestroyedByAnEarlierBindIsSkipped)
     kit.bind_syncables({}, *rig.registry);
     EXPECT_EQ(bound.joinIntoString(" "), "Aa");
 }
-} // namespace
+} // namespace ui_kit_tests_cpp
 } // namespace vlmr::test

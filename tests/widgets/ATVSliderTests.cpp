@@ -5,7 +5,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace atv_slider_tests_cpp
 {
 constexpr juce::uint32 pie = 0xff40d080;
 constexpr juce::uint32 symbol = 0xffe0e0e0;
@@ -107,5 +107,5 @@ TEST_F(ATVSliderTest, DragEmitsStartAndStop)
     EXPECT_EQ(seen, (std::vector<std::string> { "start", "stop" }));
     EXPECT_NEAR(atv._value.get(), 0.2f, 1e-5f); // 25 of 250 pixels over a range of 2
 }
-} // namespace
+} // namespace atv_slider_tests_cpp
 } // namespace vlmr::test

@@ -12,7 +12,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace action_button_tests_cpp
 {
 struct LightenCase
 {
@@ -234,5 +234,5 @@ TEST_F(TextButtonTest, TextAttributeBecomesTheButtonTextOnLayout)
     button.setBounds(0, 0, 61, 20);
     EXPECT_EQ(button.getButtonText(), "SAVE");
 }
-} // namespace
+} // namespace action_button_tests_cpp
 } // namespace vlmr::test

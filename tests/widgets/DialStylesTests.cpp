@@ -5,9 +5,11 @@
 
 namespace vlmr::test
 {
-namespace
+namespace dial_styles_tests_cpp
 {
-using namespace slider_colours;
+using slider_colours::back;
+using slider_colours::grab;
+using slider_colours::value;
 
 // A 250 x 100 area: the dial is the centred 100-pixel square (x 75 to 175), its
 // ring 5 pixels thick (a tenth of the radius). 9 o'clock lies early in the sweep, 3 o'clock late, 6
@@ -62,5 +64,5 @@ TEST(FullDialStyle, ClosedRingAndPointerInTheValueColour)
     EXPECT_EQ(pixel(image, 50, 20), value) << "the pointer at the value";
     EXPECT_EQ(pixel(image, 50, 80), 0u);
 }
-} // namespace
+} // namespace dial_styles_tests_cpp
 } // namespace vlmr::test

@@ -3,18 +3,15 @@
 #include "state/ParamRegistry.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
+#include "support/MessagePump.h"
 #include "uikit/ButtonSyncer.h"
 
 #include <gtest/gtest.h>
 
 namespace vlmr::test
 {
-namespace
+namespace edit_grouping_tests_cpp
 {
-
-// Whatever the product writes into the undo history while its start-up patch settles is not
-// an edit of the producer's.
-constexpr int load_settle_ms = 600;
 
 // Wheel steps on a slider and clicks on a switch in quick succession, on the instance's own
 // host parameters: each is one step named after its parameter, undone one at a time, and the
@@ -24,7 +21,9 @@ TEST(EditGrouping, WheelStepsAndClicksInQuickSuccessionAreOneStepEach)
 {
     InstanceRig rig(0.0);
     auto& model = rig.model();
-    pump_messages(load_settle_ms);
+    // Whatever the product writes into the undo history while its start-up patch settles is not
+    // an edit of the producer's.
+    pump_messages(start_up_settle_ms);
     ASSERT_FALSE(model.the_state->is_dirty());
 
     const auto gain = model.param_registry->get_param("wave_1_gain");
@@ -64,5 +63,5 @@ TEST(EditGrouping, WheelStepsAndClicksInQuickSuccessionAreOneStepEach)
     EXPECT_FALSE(model.the_state->is_dirty());
 }
 
-} // namespace
+} // namespace edit_grouping_tests_cpp
 } // namespace vlmr::test

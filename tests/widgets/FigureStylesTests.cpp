@@ -5,9 +5,10 @@
 
 namespace vlmr::test
 {
-namespace
+namespace figure_styles_tests_cpp
 {
-using namespace slider_colours;
+using slider_colours::grab;
+using slider_colours::value;
 
 // Every figure here sits in a 100 x 100 widget: the bounds shrink to 95 %, W = 95,
 // centred at (50, 50).
@@ -80,5 +81,5 @@ TEST(GainStyle, TheTriangleNeverShrinksBelowThreePercentAndFillsWithTheLevelGrad
     EXPECT_EQ(pixel(full, 50, 60), 0xff00ff00u) << "below the top 30 % all bottom colour";
     EXPECT_GT(full.getPixelAt(50, 14).getRed(), 200);
 }
-} // namespace
+} // namespace figure_styles_tests_cpp
 } // namespace vlmr::test

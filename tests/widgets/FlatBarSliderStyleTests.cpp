@@ -5,7 +5,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace flat_bar_slider_style_tests_cpp
 {
 using Rect = juce::Rectangle<float>;
 
@@ -154,5 +154,5 @@ TEST_F(BarPaintTest, InsetOutlineLiesBetweenFilledPartAndGrabMarker)
     bar.widget.with_frame = 0.5f; // only above 0.5
     EXPECT_EQ(pixel(snapshot_of(bar.widget), 0, 150), slider_colours::value);
 }
-} // namespace
+} // namespace flat_bar_slider_style_tests_cpp
 } // namespace vlmr::test

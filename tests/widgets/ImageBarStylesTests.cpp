@@ -12,9 +12,11 @@
 
 namespace vlmr::test
 {
-namespace
+namespace image_bar_styles_tests_cpp
 {
-using namespace slider_colours;
+using slider_colours::grab;
+using slider_colours::selected;
+using slider_colours::value;
 
 constexpr juce::uint32 mask = 0xff102030;
 constexpr juce::uint32 image_back = 0xff304050;
@@ -332,5 +334,5 @@ TEST(OctopusStyle, BeforeTheFirstLayoutTheImageStaysUnscaled)
     octopus.widget.paint(g);
     EXPECT_EQ(picture.get_scaled().getBounds(), juce::Rectangle<int>(0, 0, 40, 200));
 }
-} // namespace
+} // namespace image_bar_styles_tests_cpp
 } // namespace vlmr::test

@@ -7,7 +7,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace labeled_slider_tests_cpp
 {
 struct LabeledSliderTest : ::testing::Test
 {
@@ -140,5 +140,5 @@ TEST_F(LabeledSliderTest, SelectingASliderColoursItsCaptionUnlessItIgnoresTheSel
     EXPECT_EQ(groups.get(LabeledSlider::group_name), group); // one group "slider" for all
     EXPECT_EQ(fixed._the_selected.get(), nullptr);           // never joined
 }
-} // namespace
+} // namespace labeled_slider_tests_cpp
 } // namespace vlmr::test

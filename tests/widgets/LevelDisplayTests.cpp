@@ -10,7 +10,7 @@
 
 namespace vlmr
 {
-namespace
+namespace level_display_tests_cpp
 {
 constexpr juce::uint32 active_colour = 0xff00ff00;
 constexpr juce::uint32 inactive = 0xff0000ff;
@@ -158,5 +158,5 @@ TEST(LevelDisplay, WithoutAMeterTheTimerNeverRepaints)
     test::pump_messages(150);
     EXPECT_EQ(repaints, 0);
 }
-} // namespace
+} // namespace level_display_tests_cpp
 } // namespace vlmr

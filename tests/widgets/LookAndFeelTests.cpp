@@ -6,7 +6,7 @@
 
 namespace vlmr
 {
-namespace
+namespace look_and_feel_tests_cpp
 {
 const juce::String section = juce::String::charToString(static_cast<juce::juce_wchar>(0xa7));
 
@@ -194,5 +194,5 @@ TEST(LookAndFeel, AlertIconsTakeTheNamedColourExceptTheWarning)
     EXPECT_EQ(draw(juce::MessageBoxIconType::WarningIcon).getPixelAt(30, 100).getARGB(), 0x66ff2a00u);
     EXPECT_EQ(draw(juce::MessageBoxIconType::NoIcon).getPixelAt(20, 90).getARGB(), 0u);
 }
-} // namespace
+} // namespace look_and_feel_tests_cpp
 } // namespace vlmr

@@ -16,7 +16,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace message_line_tests_cpp
 {
 // The channel's hold times on a clock the test advances by hand.
 struct ManualClock
@@ -275,5 +275,5 @@ INSTANTIATE_TEST_SUITE_P(ToolTipWidget, TooltipSetting,
                                            SwitchCase { false, "Turns TOOLTIPs on", true },
                                            SwitchCase { true, "", false }));
 
-} // namespace
+} // namespace message_line_tests_cpp
 } // namespace vlmr::test

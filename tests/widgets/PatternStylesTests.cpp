@@ -7,9 +7,9 @@
 
 namespace vlmr::test
 {
-namespace
+namespace pattern_styles_tests_cpp
 {
-using namespace slider_colours;
+using slider_colours::value;
 
 TEST(PatternStyles, FastCosineStaysWithinAFewThousandthsOfTheCosine)
 {
@@ -72,5 +72,5 @@ TEST(MoireLinesStyle, GratingsAreParallelAtTheMiddleAndCrossAwayFromIt)
     moire.style().n_lines = 0.0f;
     EXPECT_FALSE(holds_colour(moire.draw(0.0f, 0.9f), value));
 }
-} // namespace
+} // namespace pattern_styles_tests_cpp
 } // namespace vlmr::test

@@ -4,7 +4,7 @@
 
 namespace vlmr
 {
-namespace
+namespace shared_look_and_feel_tests_cpp
 {
 bool ours_is_default()
 {
@@ -46,5 +46,5 @@ TEST(SharedLookAndFeel, ComponentsThatOutliveTheLastHolderFallBackToTheFramework
     EXPECT_TRUE(set_explicitly.createComponentSnapshot(set_explicitly.getLocalBounds()).isValid());
 }
 
-} // namespace
+} // namespace shared_look_and_feel_tests_cpp
 } // namespace vlmr

@@ -6,7 +6,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace slider_style_factory_tests_cpp
 {
 const char* const style_words[] = { "bar",     "dial",        "full_dial", "plexa", "octopus",
                                     "clr_dot", "moire_lines", "spiral",    "star",  "spread",
@@ -77,5 +77,5 @@ TEST(SliderStyleFactory, WidgetsCloneTheirPrototypeAndCloningKeepsBoundsAndOrien
     for (int y = 0; y < 100; y += 7)
         EXPECT_EQ(pixel(before, 10, y), pixel(after, 10, y)) << y;
 }
-} // namespace
+} // namespace slider_style_factory_tests_cpp
 } // namespace vlmr::test

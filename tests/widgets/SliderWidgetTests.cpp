@@ -8,7 +8,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace slider_widget_tests_cpp
 {
 struct SliderWidgetTest : ::testing::Test
 {
@@ -283,5 +283,5 @@ TEST_F(SliderWidgetTest, PollRepaintsOnlyWhatChangedElsewhereWithinItsInterval)
     EXPECT_FLOAT_EQ(bar.widget.last_value, 0.8f);
     EXPECT_FLOAT_EQ(bar.widget.last_modulated, 0.8f); // at rest both are the same
 }
-} // namespace
+} // namespace slider_widget_tests_cpp
 } // namespace vlmr::test

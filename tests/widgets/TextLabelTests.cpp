@@ -7,7 +7,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace text_label_tests_cpp
 {
 struct JustCase
 {
@@ -189,5 +189,5 @@ TEST(TextLabel, SlotThatDeletesTheLabelEndsTheClick)
     EXPECT_FALSE(right_seen);
 }
 
-} // namespace
+} // namespace text_label_tests_cpp
 } // namespace vlmr::test

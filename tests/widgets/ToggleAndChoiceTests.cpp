@@ -14,7 +14,7 @@
 
 namespace vlmr::test
 {
-namespace
+namespace toggle_and_choice_tests_cpp
 {
 struct TextCase
 {
@@ -295,5 +295,5 @@ TEST(ModSrcValueWidget, WithoutSourcePaintsNothing)
     meter.poll();
     EXPECT_EQ(snapshot(meter).getPixelAt(0, 5).getAlpha(), 0);
 }
-} // namespace
+} // namespace toggle_and_choice_tests_cpp
 } // namespace vlmr::test
