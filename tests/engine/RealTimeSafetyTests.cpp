@@ -17,8 +17,6 @@ namespace
 
 TEST(LockProbe, CountsWaitsForAMutexAnotherThreadHoldsButNotFreeOnes)
 {
-    if (! ScopedLockProbe::is_available())
-        GTEST_SKIP() << "a sanitizer intercepts the mutex calls itself";
     std::mutex free_mutex, held_mutex;
     std::atomic<bool> holding { false };
     std::thread holder([&] {
