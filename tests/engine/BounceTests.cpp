@@ -1,7 +1,6 @@
 #include "InstanceRig.h"
 #include "engine/HostStateTree.h"
 #include "engine/VoskVoice.h"
-#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +211,7 @@ long count_alive(const std::vector<std::weak_ptr<const RenderedKick>>& kicks)
 
 // The lowest plausible rate keeps each render short.
 constexpr double bounce_rate = 8000.0;
-const int automated_notes = under_sanitizer ? 40 : 300;
+constexpr int automated_notes = 300;
 
 // A host that exports on its own thread may keep its message thread waiting until the export ends,
 // and with it the release pool's sweep. The processing thread frees the kicks it rendered for

@@ -5,7 +5,6 @@
 #include "state/PluginParam.h"
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
-#include "support/Sanitizers.h"
 #include "support/SessionModifiedCounter.h"
 
 #include <gtest/gtest.h>
@@ -75,10 +74,6 @@ juce::File write_kick_wav()
 
 TEST_F(HostChangeNoticeTest, EachUserActionThatTheHostCannotSeeMarksTheSessionOnce)
 {
-    // The notice rules count in half seconds after a load, which a sanitizer's slowdown blurs;
-    // the plain build and the host tests through the bundle check every row.
-    if (under_sanitizer)
-        GTEST_SKIP() << "timing windows too short for a sanitizer build";
     const auto kick = write_kick_wav();
     const std::pair<const char*, std::function<void()>> actions[] = {
         { "mute", [&] { edit("wave_1_mute", 1.0f); } },
