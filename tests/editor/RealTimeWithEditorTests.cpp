@@ -11,7 +11,6 @@
 #include "support/FactoryPatches.h"
 #include "support/MessagePump.h"
 #include "support/PlayingSession.h"
-#include "support/Sanitizers.h"
 #include "widgets/LabeledSlider.h"
 #include "widgets/LookAndFeel.h"
 #include "widgets/SliderTestSupport.h"
@@ -355,18 +354,15 @@ TEST(RealTimeWithEditor, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheEditorI
     session.start_audio([&meter](test::PlayingSession::Phase phase) { meter.on_phase(phase); });
     // A fixed number of uses, five of each kind, and ten of the session's own steps (a state
     // restore among them), for at least a few seconds; the only wait on the machine's speed is
-    // the one for enough blocks, and it is bounded. Under a sanitizer, where each pump's re-render
-    // of the automated kick takes many times longer, three uses of each kind with a session step
-    // after every third: eight steps, the state restore and a forced render still among them.
+    // the one for enough blocks, and it is bounded.
     const auto start = juce::Time::getMillisecondCounter();
     const auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
-    constexpr int rounds = test::under_sanitizer ? 24 : 40;
-    constexpr int uses_per_step = test::under_sanitizer ? 3 : 4;
+    constexpr int rounds = 40;
     for (int round = 0;
          round < rounds || elapsed() < 3000 || (session.get_audio_stats().blocks < 1000 && elapsed() < 120000); ++round)
     {
         user.act();
-        if (round % uses_per_step == uses_per_step - 1)
+        if (round % 4 == 3)
             session.message_step();
         else
             test::pump_messages(2);

@@ -2,7 +2,6 @@
 #include "engine/HostStateTree.h"
 #include "engine/VoskVoice.h"
 #include "support/QuickRate.h"
-#include "support/Sanitizers.h"
 #include "support/StereoBuffers.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +207,7 @@ long count_alive(const std::vector<std::weak_ptr<const RenderedKick>>& kicks)
     return std::count_if(kicks.begin(), kicks.end(), [](const auto& kick) { return ! kick.expired(); });
 }
 
-const int automated_notes = under_sanitizer ? 40 : 300;
+constexpr int automated_notes = 300;
 
 // A host that exports on its own thread may keep its message thread waiting until the export ends,
 // and with it the release pool's sweep. The processing thread frees the kicks it rendered for

@@ -6,7 +6,6 @@
 #include "state/TheState.h"
 #include "state/VlmrUndoManager.h"
 #include "support/MessagePump.h"
-#include "support/Sanitizers.h"
 #include "support/SessionModifiedCounter.h"
 #include "support/TestSignals.h"
 
@@ -69,10 +68,6 @@ juce::File write_kick_wav()
 
 TEST_F(HostChangeNoticeTest, EachUserActionThatTheHostCannotSeeMarksTheSessionOnce)
 {
-    // The notice rules count in half seconds after a load, which a sanitizer's slowdown blurs;
-    // the plain build and the host tests through the bundle check every row.
-    if (under_sanitizer)
-        GTEST_SKIP() << "timing windows too short for a sanitizer build";
     const auto kick = write_kick_wav();
     const std::pair<const char*, std::function<void()>> actions[] = {
         { "mute", [&] { edit("wave_1_mute", 1.0f); } },

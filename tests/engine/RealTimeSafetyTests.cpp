@@ -1,7 +1,6 @@
 #include "support/AudioThreadMeter.h"
 #include "support/LockProbe.h"
 #include "support/PlayingSession.h"
-#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,6 @@ namespace real_time_safety_tests_cpp
 
 TEST(LockProbe, CountsWaitsForAMutexAnotherThreadHoldsButNotFreeOnes)
 {
-    if (! ScopedLockProbe::is_available())
-        GTEST_SKIP() << "a sanitizer intercepts the mutex calls itself";
     std::mutex free_mutex, held_mutex;
     std::atomic<bool> holding { false };
     std::thread holder([&] {
@@ -56,12 +53,8 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
     const int renders_before = session.model().get_synth()->get_render_id();
     session.start_audio([&meter](PlayingSession::Phase phase) { meter.on_phase(phase); });
 
-    // Every round of ten message-thread steps automates, edits a curve, loads a wave part,
-    // restores a state and forces a render. Under a sanitizer, whose renders take many times
-    // longer while the audio thread plays on, seven rounds still bring more than five of each.
-    const int restores = under_sanitizer ? 7 : 12;
     const auto until = juce::Time::getMillisecondCounter() + 3000;
-    while (juce::Time::getMillisecondCounter() < until || session.message_stats.restores < restores)
+    while (juce::Time::getMillisecondCounter() < until || session.message_stats.restores < 12)
         session.message_step();
     session.stop_audio();
 
@@ -70,7 +63,7 @@ TEST(RealTimeSafety, TheAudioThreadNeverAllocatesFreesOrWaitsWhileTheInstanceIsE
     EXPECT_GT(stats.blocks, 1000);
     EXPECT_EQ(stats.max_active_voices, 15) << "a burst sounds on every voice";
     EXPECT_EQ(stats.non_finite_samples, 0);
-    EXPECT_GE(done.restores, restores);
+    EXPECT_GE(done.restores, 12);
     EXPECT_GT(done.curve_edits, 5);
     EXPECT_GT(done.wave_loads, 5);
     EXPECT_GT(session.model().get_synth()->get_render_id(), renders_before + 10)

@@ -372,8 +372,9 @@ TEST_P(UndoTable, UndoAndRedoTakeTheWholeSoundBackAndForth)
         expect_sound(t.model, after, "redone");
 
         // Nothing the copy writes later may land as a step of its own.
+        const auto redone_history = t.undo.getUndoDescriptions().joinIntoString(" | ");
         pump_messages(150);
-        EXPECT_FALSE(t.undo.canRedo());
+        EXPECT_EQ(t.undo.getUndoDescriptions().joinIntoString(" | "), redone_history);
         expect_sound(t.model, after, "redone, after the copy");
         for (int i = 0; i < action.steps; ++i)
             ASSERT_TRUE(t.undo.undo_step());

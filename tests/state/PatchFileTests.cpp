@@ -6,7 +6,6 @@
 #include "support/HostileInputs.h"
 #include "support/LogLines.h"
 #include "support/MessagePump.h"
-#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -318,10 +317,6 @@ juce::String fill_to_patch_size(StateRig& rig, juce::int64 bytes)
 // back whole, the second is refused with the reason, the file that was there and the state kept.
 TEST(PatchFile, APatchOfTheSizeLimitSavesAndLoadsAndOneByteMoreIsRefusedWithTheReason)
 {
-    // Some 70 MiB of samples, copied and encoded several times, take a sanitizer minutes; the
-    // refusals of oversized files to load and of saves the reader would refuse run there.
-    if (under_sanitizer)
-        GTEST_SKIP() << "too large for a sanitizer build";
     PatchFolder patches;
     StateRig rig;
     const auto name = fill_to_patch_size(rig, max_patch_file_bytes);

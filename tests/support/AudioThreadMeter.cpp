@@ -11,8 +11,6 @@ namespace audio_thread_meter_cpp
 // The framework keeps its note-state lock to itself; it is the first lock a render takes.
 const void* find_note_state_lock(VoskModel& model)
 {
-    if (! ScopedLockProbe::is_available())
-        return nullptr;
     juce::MidiBuffer no_midi;
     ScopedLockProbe probe;
     model.get_synth()->render(model.output, no_midi, 16);
@@ -87,9 +85,6 @@ void AudioThreadMeter::expect_real_time_safe() const
     EXPECT_EQ(automation.frees, 0u);
     testing::Test::RecordProperty("automation_lock_acquisitions", std::to_string(automation.acquisitions));
     testing::Test::RecordProperty("automation_lock_waits", std::to_string(automation.contended));
-    if (! ScopedLockProbe::is_available())
-        return;
-
     EXPECT_EQ(block.contended, 0u);
     EXPECT_EQ(block.yields, 0u);
     EXPECT_EQ(block.sleeps, 0u);

@@ -44,8 +44,7 @@ public:
     // The automation delivery (the VST3 wrapper's setValue and listener call): no allocation or
     // free either; it takes the framework's per-parameter listener locks, which the message
     // thread also takes while it changes the same parameter, so a wait there is possible by the
-    // framework's design and is only reported. Without the lock probe (under a sanitizer) only
-    // the allocations are judged.
+    // framework's design and is only reported.
     void expect_real_time_safe() const;
 
     CallTally automation, block;

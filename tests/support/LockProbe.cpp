@@ -4,22 +4,13 @@
 #include <sched.h>
 #include <time.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define BRIMVALE_SANITIZER_INTERCEPTORS 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BRIMVALE_SANITIZER_INTERCEPTORS 1
-#endif
-
 namespace vlmr::lock_probe_cpp
 {
 // Plain thread-locals of the executable: reading them neither locks nor allocates.
 thread_local bool probing = false;
 thread_local vlmr::test::ScopedLockProbe::Counts counts;
 
-[[maybe_unused]] void record_mutex(const void* mutex) noexcept
+void record_mutex(const void* mutex) noexcept
 {
     ++counts.acquisitions;
     for (size_t i = 0; i < counts.num_mutexes; ++i)
@@ -32,15 +23,20 @@ thread_local vlmr::test::ScopedLockProbe::Counts counts;
 }
 } // namespace vlmr::lock_probe_cpp
 
-#if ! BRIMVALE_SANITIZER_INTERCEPTORS
-
 // The C library's own implementations, reached under names the replacements below do not take.
+// A sanitizer's runtime, linked into the executable, offers its interceptors under the public
+// names (weakly, so the replacements below win) and under __interceptor_ names, which the
+// replacements hand on to, so that the sanitizer still sees every lock. Outside a sanitizer
+// build, and for a call the sanitizer does not intercept, those names stay null.
 extern "C"
 {
     int brimvale_real_mutex_lock(pthread_mutex_t* mutex);
     __asm__(".symver brimvale_real_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
     int __sched_yield() noexcept;
     int __nanosleep(const struct timespec* duration, struct timespec* remaining);
+    [[gnu::weak]] int __interceptor_pthread_mutex_lock(pthread_mutex_t* mutex);
+    [[gnu::weak]] int __interceptor_sched_yield();
+    [[gnu::weak]] int __interceptor_nanosleep(const struct timespec* duration, struct timespec* remaining);
 
     int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept
     {
@@ -51,6 +47,8 @@ extern "C"
                 return 0;
             ++vlmr::lock_probe_cpp::counts.contended;
         }
+        if (__interceptor_pthread_mutex_lock != nullptr)
+            return __interceptor_pthread_mutex_lock(mutex);
         return brimvale_real_mutex_lock(mutex);
     }
 
@@ -58,6 +56,8 @@ extern "C"
     {
         if (vlmr::lock_probe_cpp::probing)
             ++vlmr::lock_probe_cpp::counts.yields;
+        if (__interceptor_sched_yield != nullptr)
+            return __interceptor_sched_yield();
         return __sched_yield();
     }
 
@@ -65,23 +65,14 @@ extern "C"
     {
         if (vlmr::lock_probe_cpp::probing)
             ++vlmr::lock_probe_cpp::counts.sleeps;
+        if (__interceptor_nanosleep != nullptr)
+            return __interceptor_nanosleep(duration, remaining);
         return __nanosleep(duration, remaining);
     }
 }
 
-#endif
-
 namespace vlmr::test
 {
-
-bool ScopedLockProbe::is_available() noexcept
-{
-#if BRIMVALE_SANITIZER_INTERCEPTORS
-    return false;
-#else
-    return true;
-#endif
-}
 
 ScopedLockProbe::ScopedLockProbe()
 {

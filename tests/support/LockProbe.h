@@ -11,8 +11,9 @@ namespace vlmr::test
 // were, how many of them found the mutex held by another thread and so had to wait, and every
 // yield or sleep (a spinning juce::SpinLock::enter yields once its short spin fails).
 // Other threads are not watched. Try-locks never wait and are not counted.
-// The probe replaces the C library's entry points for the whole process, which a sanitizer's
-// own interceptors forbid: there it is not available and counts nothing.
+// The probe replaces the C library's entry points for the whole process. Under a sanitizer it
+// takes the place of the sanitizer's own interceptors and hands every call on to them, so the
+// sanitizer still sees every lock it checks.
 class ScopedLockProbe
 {
 public:
@@ -30,8 +31,6 @@ public:
         size_t num_mutexes = 0;
         size_t untracked_mutexes = 0;
     };
-
-    static bool is_available() noexcept;
 
     ScopedLockProbe();
     ~ScopedLockProbe();

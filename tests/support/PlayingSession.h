@@ -11,12 +11,10 @@
 #include "modulation/ModStripState.h"
 #include "modulation/VoskCurve.h"
 #include "state/TheState.h"
-#include "support/Sanitizers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
@@ -278,17 +276,7 @@ private:
 
             check_block(synth);
             note_ons += score.note_ons[static_cast<size_t>(block) % score.note_ons.size()];
-            pace_under_sanitizer();
         }
-    }
-
-    // A host's audio thread waits for its device between blocks. Under a sanitizer an unpaced one
-    // takes a whole core from the message thread, whose kick renders, many times slower there, are
-    // what the tests wait for; a millisecond between blocks still leaves hundreds of blocks a second.
-    static void pace_under_sanitizer()
-    {
-        if constexpr (under_sanitizer)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     bool wait_while_paused()
