@@ -41,7 +41,9 @@ if(brimvale_sanitizer_flags)
         ${brimvale_sanitizer_flags} -O1 -gline-tables-only -fno-omit-frame-pointer)
     target_link_options(brimvale_sanitizers INTERFACE ${brimvale_sanitizer_flags})
     if(BRIMVALE_FUZZ)
-        # Coverage for the fuzzer across the library; only the fuzz targets link its main.
-        target_compile_options(brimvale_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+        # Coverage for the fuzzer across the library, but for the audio loops that read no input
+        # (see the list); only the fuzz targets link its main.
+        target_compile_options(brimvale_sanitizers INTERFACE -fsanitize=fuzzer-no-link
+            "-fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignorelist.txt")
     endif()
 endif()
