@@ -75,12 +75,16 @@ build_tree "${kinds[0]}"
 for i in "${!kinds[@]}"; do
     kind="${kinds[$i]}"
     next="${kinds[$((i + 1))]:-}"
+    # The real-time suites run before the next tree starts building: their audio and message
+    # threads wait on each other by design, and at every wait an idle-priority compile takes the
+    # core and its caches, which stretched them from half a minute to five on two cores.
+    (cd "$(tree "$kind")" && xvfb-run -a ctest -L real_time --output-on-failure --parallel "$jobs")
     if [ -n "$next" ]; then
         setsid chrt --idle 0 "$root/scripts/test-sanitizers.sh" --build-only "$next" \
             >"$(tree "$kind")/next-tree-build.log" 2>&1 &
         background=$!
     fi
-    (cd "$(tree "$kind")" && xvfb-run -a ctest -L unit --output-on-failure --parallel "$jobs")
+    (cd "$(tree "$kind")" && xvfb-run -a ctest -L unit -LE real_time --output-on-failure --parallel "$jobs")
     if [ -n "$next" ]; then
         wait "$background" || true
         background=""
