@@ -12,13 +12,16 @@ namespace vlmr
 // process: under openbox a focus-out that arrives after the editor's close asks (XQueryTree) about
 // a window of the window manager that the close has just destroyed.
 // While a connection is guarded, our handler sits in front of the one installed before it: a
-// BadWindow error on the guarded connection is logged, one line each, and goes no further; every
-// other error, on every connection, reaches the handler before ours unchanged (Xlib's default,
-// which prints and exits, if there was none). A connection stays guarded until it closes: the
-// framework keeps its connection beyond the last editor while instances remain, and errors about
-// requests made while an editor was open may arrive as late as the connection's last flush, when
-// it closes. The handler is taken out then, or when the library unloads, and only if it is still
-// the installed one: a handler installed after ours may pass errors on to it.
+// BadWindow error on the guarded connection goes no further (the first few a connection are logged
+// a line each, the rest counted in one line as it closes); every other error, on every connection,
+// reaches the handler before ours unchanged (or Xlib's default, which prints and exits, if there was
+// none). A connection stays guarded until it closes: the framework keeps its connection beyond the
+// last editor while instances remain, and errors about requests made while an editor was open may
+// arrive as late as the connection's last sync, when it closes. The handler is taken out then, or
+// as the process exits, and only if it is still the installed one, checked and put back under
+// Xlib's own lock: a handler installed after ours may pass errors on to it, so it stays, and ours
+// with it. Since such a chain may reach ours at any later time, the library that holds it stays
+// loaded once it has been installed.
 // Threads: the guard calls run on the message thread; the handler runs on whichever thread Xlib
 // reports an error on and reads only atomics; the take-out runs on the thread that closes the
 // connection.

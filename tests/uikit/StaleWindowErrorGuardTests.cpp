@@ -13,6 +13,8 @@
 
 #include <X11/Xproto.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace vlmr::stale_window_error_guard_tests_cpp
@@ -135,6 +137,7 @@ enum class Request
     // The framework's own question on a late focus-out: XWindowSystem::isParentWindowOf.
     focus_check_on_destroyed_window,
     tree_of_destroyed_window,
+    geometry_of_destroyed_window,
     unknown_atom_name
 };
 
@@ -143,8 +146,24 @@ struct ErrorCase
     const char* name;
     Connection connection;
     Request request;
+    // What reaches the handler before the guard when the guard passes the error on.
+    int error_code;
+    int request_code;
     bool ignored;
 };
+
+// A request on a destroyed window that reports it as a drawable: BadDrawable.
+void ask_geometry(Display* display, Window window)
+{
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+}
 
 class ErrorsOnAGuardedFramework : public StaleWindowErrorGuardTest, public testing::WithParamInterface<ErrorCase>
 {};
@@ -163,6 +182,9 @@ TEST_P(ErrorsOnAGuardedFramework, OnlyBadWindowOnTheFrameworksConnectionStopsAtT
         case Request::tree_of_destroyed_window:
             query_tree(display, gone);
             break;
+        case Request::geometry_of_destroyed_window:
+            ask_geometry(display, gone);
+            break;
         case Request::unknown_atom_name:
             ask_unknown_atom_name(display);
             break;
@@ -176,23 +198,29 @@ TEST_P(ErrorsOnAGuardedFramework, OnlyBadWindowOnTheFrameworksConnectionStopsAtT
     }
     ASSERT_EQ(reached_stand_in.size(), 1u);
     const auto& reached = reached_stand_in.front();
-    const bool stale_window = error.request != Request::unknown_atom_name;
     EXPECT_EQ(reached.display, display);
     EXPECT_EQ(reached.event.display, display);
-    EXPECT_EQ(reached.event.error_code, stale_window ? BadWindow : BadAtom);
-    EXPECT_EQ(reached.event.request_code, stale_window ? X_QueryTree : X_GetAtomName);
-    EXPECT_EQ(reached.event.resourceid, stale_window ? gone : unknown_atom);
+    EXPECT_EQ(reached.event.error_code, error.error_code);
+    EXPECT_EQ(reached.event.request_code, error.request_code);
+    EXPECT_EQ(reached.event.resourceid, error.request == Request::unknown_atom_name ? unknown_atom : gone);
     EXPECT_EQ(log.count("X error ignored"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, ErrorsOnAGuardedFramework,
     testing::Values(
-        ErrorCase { "LateFocusCheck", Connection::framework, Request::focus_check_on_destroyed_window, true },
-        ErrorCase { "TreeOfDestroyedWindow", Connection::framework, Request::tree_of_destroyed_window, true },
-        ErrorCase { "UnknownAtom", Connection::framework, Request::unknown_atom_name, false },
-        ErrorCase { "OtherConnectionsDestroyedWindow", Connection::other, Request::tree_of_destroyed_window, false },
-        ErrorCase { "OtherConnectionsUnknownAtom", Connection::other, Request::unknown_atom_name, false }),
+        ErrorCase { "LateFocusCheck", Connection::framework, Request::focus_check_on_destroyed_window, BadWindow,
+                    X_QueryTree, true },
+        ErrorCase { "TreeOfDestroyedWindow", Connection::framework, Request::tree_of_destroyed_window, BadWindow,
+                    X_QueryTree, true },
+        // Another error about the same destroyed window is not the guard's: only BadWindow is.
+        ErrorCase { "GeometryOfDestroyedWindow", Connection::framework, Request::geometry_of_destroyed_window,
+                    BadDrawable, X_GetGeometry, false },
+        ErrorCase { "UnknownAtom", Connection::framework, Request::unknown_atom_name, BadAtom, X_GetAtomName, false },
+        ErrorCase { "OtherConnectionsDestroyedWindow", Connection::other, Request::tree_of_destroyed_window, BadWindow,
+                    X_QueryTree, false },
+        ErrorCase { "OtherConnectionsUnknownAtom", Connection::other, Request::unknown_atom_name, BadAtom,
+                    X_GetAtomName, false }),
     [](const testing::TestParamInfo<ErrorCase>& error) { return error.param.name; });
 
 TEST_F(StaleWindowErrorGuardTest, GuardingTheFrameworkAgainAddsNothing)
@@ -254,5 +282,108 @@ TEST_F(StaleWindowErrorGuardTest, AHandlerInstalledAfterTheGuardStaysWhenTheConn
 
     // As the later handler's owner would take it out: ours is the installed one again.
     XSetErrorHandler(below_later_handler);
+}
+
+// A window manager handing the focus through windows it destroys at once raises a flood of them.
+TEST_F(StaleWindowErrorGuardTest, AFloodLogsTheFirstFewErrorsAndCountsTheRestAsTheConnectionCloses)
+{
+    auto* guarded = XOpenDisplay(nullptr);
+    ASSERT_NE(guarded, nullptr);
+    StaleWindowErrorGuard::guard_display(guarded);
+    for (int i = 0; i < 12; ++i)
+        query_tree(guarded, gone);
+    EXPECT_EQ(log.lines_containing(ignored_line(gone)), 5);
+    EXPECT_EQ(log.count("more about windows"), 0);
+
+    XCloseDisplay(guarded);
+    EXPECT_TRUE(reached_stand_in.empty());
+    EXPECT_EQ(log.lines_containing("[ STATIC ] (-) X errors ignored on the editor's connection: 7 more about windows "
+                                   "that no longer exist, not logged one by one"),
+              1);
+}
+
+// A library's short trap on another thread: set a handler, make a request, put the one before back.
+int trap(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+class TrapsOnAnotherThread
+{
+public:
+    TrapsOnAnotherThread() : thread([this] { run(); }) {}
+    ~TrapsOnAnotherThread()
+    {
+        done = true;
+        thread.join();
+    }
+
+    // Returns once a few traps have been set, so that the next step meets them running.
+    void start()
+    {
+        const auto before = traps.load();
+        trapping = true;
+        while (traps.load() < before + 3)
+            std::this_thread::yield();
+    }
+
+    // Returns once the last trap has put its handler back.
+    void stop()
+    {
+        trapping = false;
+        while (! idle.load())
+            std::this_thread::yield();
+    }
+
+private:
+    void run()
+    {
+        while (! done)
+        {
+            idle = ! trapping.load();
+            if (idle)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            const auto before = XSetErrorHandler(trap);
+            std::this_thread::yield();
+            XSetErrorHandler(before);
+            ++traps;
+        }
+    }
+
+    std::atomic<bool> done { false };
+    std::atomic<bool> trapping { false };
+    std::atomic<bool> idle { true };
+    std::atomic<int> traps { 0 };
+    std::thread thread;
+};
+
+// The take-out meets another thread's traps: whichever comes first, no finished trap may be left
+// installed, and every error still reaches the handler the process had before.
+TEST_F(StaleWindowErrorGuardTest, TrapsOnAnotherThreadAsTheGuardedConnectionClosesAreNeverLeftInstalled)
+{
+    TrapsOnAnotherThread traps;
+    for (int cycle = 0; cycle < 400; ++cycle)
+    {
+        auto* guarded = XOpenDisplay(nullptr);
+        ASSERT_NE(guarded, nullptr);
+        StaleWindowErrorGuard::guard_display(guarded);
+        traps.start();
+        XCloseDisplay(guarded);
+        traps.stop();
+        ASSERT_NE(installed_handler(), trap) << "cycle " << cycle;
+    }
+
+    auto* next = XOpenDisplay(nullptr);
+    ASSERT_NE(next, nullptr);
+    query_tree(next, gone);
+    EXPECT_EQ(reached_stand_in.size(), 1u);
+    // Where a trap held the top as the connection closed, the guard stayed below it, passing
+    // everything on; with no trap about, the next close takes it out.
+    StaleWindowErrorGuard::guard_display(next);
+    XCloseDisplay(next);
+    EXPECT_EQ(installed_handler(), fatal_stand_in);
 }
 } // namespace vlmr::stale_window_error_guard_tests_cpp
