@@ -46,9 +46,9 @@ juce::String describe(const XErrorEvent& event)
 void log_unlisted(int ignored_in_all)
 {
     if (ignored_in_all > lines_a_connection)
-        log_static_line("X errors ignored on the editor's connection: " +
-                        juce::String(ignored_in_all - lines_a_connection) +
-                        " more about windows that no longer exist, not logged one by one");
+        log_static_line(
+            "X errors ignored on the editor's connection: " + juce::String(ignored_in_all - lines_a_connection) +
+            " more about windows that no longer exist, not logged one by one");
 }
 
 // Where every error but ours goes: the handler before ours, or what Xlib itself does when no

@@ -208,19 +208,19 @@ TEST_P(ErrorsOnAGuardedFramework, OnlyBadWindowOnTheFrameworksConnectionStopsAtT
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, ErrorsOnAGuardedFramework,
-    testing::Values(
-        ErrorCase { "LateFocusCheck", Connection::framework, Request::focus_check_on_destroyed_window, BadWindow,
-                    X_QueryTree, true },
-        ErrorCase { "TreeOfDestroyedWindow", Connection::framework, Request::tree_of_destroyed_window, BadWindow,
-                    X_QueryTree, true },
-        // Another error about the same destroyed window is not the guard's: only BadWindow is.
-        ErrorCase { "GeometryOfDestroyedWindow", Connection::framework, Request::geometry_of_destroyed_window,
-                    BadDrawable, X_GetGeometry, false },
-        ErrorCase { "UnknownAtom", Connection::framework, Request::unknown_atom_name, BadAtom, X_GetAtomName, false },
-        ErrorCase { "OtherConnectionsDestroyedWindow", Connection::other, Request::tree_of_destroyed_window, BadWindow,
-                    X_QueryTree, false },
-        ErrorCase { "OtherConnectionsUnknownAtom", Connection::other, Request::unknown_atom_name, BadAtom,
-                    X_GetAtomName, false }),
+    testing::Values(ErrorCase { "LateFocusCheck", Connection::framework, Request::focus_check_on_destroyed_window,
+                                BadWindow, X_QueryTree, true },
+                    ErrorCase { "TreeOfDestroyedWindow", Connection::framework, Request::tree_of_destroyed_window,
+                                BadWindow, X_QueryTree, true },
+                    // Another error about the same destroyed window is not the guard's: only BadWindow is.
+                    ErrorCase { "GeometryOfDestroyedWindow", Connection::framework,
+                                Request::geometry_of_destroyed_window, BadDrawable, X_GetGeometry, false },
+                    ErrorCase { "UnknownAtom", Connection::framework, Request::unknown_atom_name, BadAtom,
+                                X_GetAtomName, false },
+                    ErrorCase { "OtherConnectionsDestroyedWindow", Connection::other, Request::tree_of_destroyed_window,
+                                BadWindow, X_QueryTree, false },
+                    ErrorCase { "OtherConnectionsUnknownAtom", Connection::other, Request::unknown_atom_name, BadAtom,
+                                X_GetAtomName, false }),
     [](const testing::TestParamInfo<ErrorCase>& error) { return error.param.name; });
 
 TEST_F(StaleWindowErrorGuardTest, GuardingTheFrameworkAgainAddsNothing)
