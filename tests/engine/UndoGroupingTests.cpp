@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -56,6 +57,13 @@ const Edit edits[] = { { "wave_1_gain", 0.55f },
                        { "wave_1_mute", 1.0f },
                        { "crv_pitch", 0.25f } };
 
+// The framework lists the newest step first.
+juce::StringArray oldest_first(juce::StringArray names)
+{
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
 // The host parameter tree is copied into the state on a 100 ms timer; whether that copy runs
 // between two edits or not at all must not change what the history holds.
 class UndoGrouping : public testing::TestWithParam<int>
@@ -82,10 +90,7 @@ TEST_P(UndoGrouping, EveryGestureIsOneNamedStepThatMarksTheStateUnsaved)
         EXPECT_TRUE(model.the_state->is_dirty()) << e.id;
     }
 
-    // The framework lists the newest step first.
-    auto names = undo.getUndoDescriptions();
-    std::reverse(names.begin(), names.end());
-    EXPECT_EQ(names, expected_names);
+    EXPECT_EQ(oldest_first(undo.getUndoDescriptions()), expected_names);
 
     for (size_t i = std::size(edits); i-- > 0;)
     {
@@ -102,7 +107,13 @@ TEST_P(UndoGrouping, EveryGestureIsOneNamedStepThatMarksTheStateUnsaved)
         undo.redo();
         EXPECT_FLOAT_EQ(value01_of(model, edits[i].id), edits[i].value01) << "step " << i;
     }
-    EXPECT_FALSE(undo.canRedo());
+    // Redone, the history is the edits' own again, and the copy into the tree that runs next
+    // neither adds a step nor hands the parameters older values.
+    EXPECT_EQ(oldest_first(undo.getUndoDescriptions()), expected_names);
+    pump_messages(150);
+    EXPECT_EQ(oldest_first(undo.getUndoDescriptions()), expected_names);
+    for (const auto& e : { edits[2], edits[3], edits[4] })
+        EXPECT_FLOAT_EQ(value01_of(model, e.id), e.value01) << e.id;
 }
 
 INSTANTIATE_TEST_SUITE_P(CopyTiming, UndoGrouping, testing::Values(0, 30, 150),

@@ -71,6 +71,10 @@ MemoryFigures settle_and_measure(PlayingSession& session, const juce::MemoryBloc
     return smallest;
 }
 
+// A sanitizer's allocator holds freed memory back in a quarantine and keeps its own books, so
+// what the instance holds is judged in the plain build only.
+constexpr bool judges_memory = BRIMVALE_SANITIZER_ALLOCATOR == 0;
+
 int soak_seconds()
 {
     const char* text = std::getenv("BRIMVALE_SOAK_SECONDS");
@@ -85,7 +89,7 @@ double mebibytes(size_t bytes)
 
 // Minutes of playing: notes, host and editor automation, curve and wave edits, kick re-renders,
 // state restores and sample-rate changes. The output stays finite throughout and the memory the
-// instance holds at the end is what it held after warming up.
+// instance holds at the end is what it held after warming up (judged in the plain build).
 TEST(Soak, PlaysForMinutesWithoutGrowingOrLeavingFiniteOutput)
 {
     const int seconds = soak_seconds();
@@ -133,10 +137,13 @@ TEST(Soak, PlaysForMinutesWithoutGrowingOrLeavingFiniteOutput)
     EXPECT_GT(stats.blocks, 1000);
     EXPECT_GT(done.restores, 0);
     EXPECT_GT(rate_changes, 0);
-    // Slack for allocator bookkeeping and the log file's buffers.
-    constexpr size_t heap_slack = 2 * 1024 * 1024;
-    EXPECT_LE(at_end.heap_in_use, at_start.heap_in_use + heap_slack);
-    EXPECT_LE(at_end.resident, at_start.resident + 4 * heap_slack);
+    if constexpr (judges_memory)
+    {
+        // Slack for allocator bookkeeping and the log file's buffers.
+        constexpr size_t heap_slack = 2 * 1024 * 1024;
+        EXPECT_LE(at_end.heap_in_use, at_start.heap_in_use + heap_slack);
+        EXPECT_LE(at_end.resident, at_start.resident + 4 * heap_slack);
+    }
 }
 
 } // namespace soak_tests_cpp
