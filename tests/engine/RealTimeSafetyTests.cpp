@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +42,19 @@ TEST(LockProbe, CountsWaitsForAMutexAnotherThreadHoldsButNotFreeOnes)
     ASSERT_EQ(counts.num_mutexes, 2u);
     EXPECT_EQ(counts.mutexes[0], static_cast<const void*>(&free_mutex));
     EXPECT_EQ(counts.mutexes[1], static_cast<const void*>(&held_mutex));
+}
+
+// The probe must reach locks taken inside shared libraries too, which bind to the C library's entry
+// point by name at load time: the C++ library's lock around an atomic shared_ptr access is one.
+TEST(LockProbe, SeesALockTakenInsideTheSharedCppLibrary)
+{
+    const auto shared = std::make_shared<int>(1);
+    ScopedLockProbe probe;
+    const auto copy = std::atomic_load(&shared);
+    const auto counts = probe.get_counts();
+
+    EXPECT_EQ(*copy, 1);
+    EXPECT_EQ(counts.acquisitions, 1u);
 }
 
 // The block road with fifteen voices under everything the message thread does to an instance

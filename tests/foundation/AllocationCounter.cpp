@@ -60,6 +60,9 @@ void on_free(const volatile void* memory) noexcept
 // The C library's allocator under its own names: the functions below replace the public entry
 // points for the whole process (the executable's definitions win over the library's) and count
 // before they hand over, so juce::HeapBlock's malloc and realloc are seen as well as operator new.
+// The build hides every name by default; these must be exported from the executable, or
+// libstdc++'s operator new would still call the C library's malloc.
+#pragma GCC visibility push(default)
 extern "C"
 {
     void* __libc_malloc(size_t size);
@@ -114,6 +117,7 @@ extern "C"
         return *result != nullptr ? 0 : ENOMEM;
     }
 }
+#pragma GCC visibility pop
 
 #endif
 

@@ -28,6 +28,10 @@ void record_mutex(const void* mutex) noexcept
 // names (weakly, so the replacements below win) and under __interceptor_ names, which the
 // replacements hand on to, so that the sanitizer still sees every lock. Outside a sanitizer
 // build, and for a call the sanitizer does not intercept, those names stay null.
+// The build hides every name by default; the replacements must be exported from the executable,
+// or the shared libraries (libstdc++, the sanitizer's interceptors, the system libraries) would
+// still bind to the C library's own.
+#pragma GCC visibility push(default)
 extern "C"
 {
     int brimvale_real_mutex_lock(pthread_mutex_t* mutex);
@@ -70,6 +74,7 @@ extern "C"
         return __nanosleep(duration, remaining);
     }
 }
+#pragma GCC visibility pop
 
 namespace vlmr::test
 {
