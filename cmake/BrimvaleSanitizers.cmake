@@ -42,8 +42,19 @@ if(brimvale_sanitizer_flags)
     target_link_options(brimvale_sanitizers INTERFACE ${brimvale_sanitizer_flags})
     if(BRIMVALE_FUZZ)
         # Coverage for the fuzzer across the library, but for the audio loops that read no input
-        # (see the list); only the fuzz targets link its main.
+        # (see the list); only the fuzz targets link its main. The flag names a copy of the list's
+        # patterns whose name carries their hash: neither the compiler's dependency files nor
+        # ccache follow the list itself, so an edited pattern would otherwise leave every object
+        # as it was, while an edited comment rebuilds nothing.
+        set(ignorelist "${PROJECT_SOURCE_DIR}/fuzz/coverage-ignorelist.txt")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ignorelist}")
+        file(STRINGS "${ignorelist}" ignorelist_patterns REGEX "^[^#]")
+        string(JOIN "\n" ignorelist_patterns ${ignorelist_patterns})
+        string(SHA256 ignorelist_hash "${ignorelist_patterns}")
+        string(SUBSTRING "${ignorelist_hash}" 0 16 ignorelist_hash)
+        set(ignorelist_copy "${PROJECT_BINARY_DIR}/coverage-ignorelist-${ignorelist_hash}.txt")
+        file(WRITE "${ignorelist_copy}" "${ignorelist_patterns}\n")
         target_compile_options(brimvale_sanitizers INTERFACE -fsanitize=fuzzer-no-link
-            "-fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignorelist.txt")
+            "-fsanitize-coverage-ignorelist=${ignorelist_copy}")
     endif()
 endif()

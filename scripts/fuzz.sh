@@ -4,6 +4,8 @@
 # library built for the unit tests is reused), writes their seed corpora with the project's own
 # code and runs each target for a bounded time. The corpora grow in build-asan/fuzz-corpus/ from
 # run to run; a crashing input is left in build-asan/fuzz-findings/<target>/ and fails the run.
+# Before the runs, a target in which a function of ours lacks the fuzzer's coverage (but for those
+# fuzz/coverage-ignorelist.txt names) fails it too (scripts/check-fuzz-coverage.py).
 #
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
@@ -25,6 +27,14 @@ export CCACHE_BASEDIR="$root"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBRIMVALE_BUILD_TESTS=ON -DBRIMVALE_WERROR=ON -DBRIMVALE_SANITIZE=address -DBRIMVALE_FUZZ=ON >/dev/null
 cmake --build "$build" --target brimvale_fuzz_targets --parallel "$(nproc)"
+for target in "${targets[@]}"; do
+    [ -x "$build/fuzz/fuzz_$target" ] || { echo "no fuzz target '$target'"; exit 2; }
+done
+
+# Every function of ours in the targets carries the fuzzer's coverage, but for the kick's render
+# and the voices that fuzz/coverage-ignorelist.txt names: a reader without it would be fuzzed blind.
+python3 "$root/scripts/check-fuzz-coverage.py" "$root/fuzz/coverage-ignorelist.txt" \
+    "${targets[@]/#/$build/fuzz/fuzz_}"
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
@@ -71,7 +81,6 @@ run_target() {
 failed=0
 running=0
 for target in "${targets[@]}"; do
-    [ -x "$build/fuzz/fuzz_$target" ] || { echo "no fuzz target '$target'"; exit 2; }
     run_target "$target" &
     running=$((running + 1))
     if [ "$running" -ge "$parallel" ]; then

@@ -13,7 +13,7 @@ packages=(
     libgl1-mesa-dri imagemagick
     groff xdg-utils
     libgtest-dev libbenchmark-dev
-    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 python3
+    clang-14 libclang-rt-14-dev llvm-14 clang-format-14 clang-tidy-14 python3
     xvfb xauth openbox
 )
 
